@@ -1,0 +1,10 @@
+# Use ccache when it is installed. JUCE's core module expands __DATE__ and __TIME__,
+# so without time_macros sloppiness every rebuild would miss the cache.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(ccache_launcher "${CMAKE_COMMAND}" -E env
+        "CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime"
+        "${CCACHE_PROGRAM}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})
+endif()

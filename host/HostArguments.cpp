@@ -1,0 +1,131 @@
+#include "HostArguments.h"
+
+const char* const hostUsage =
+    "usage:\n"
+    "  vantrel-host info BUNDLE\n"
+    "  vantrel-host render BUNDLE --out DIR [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
+    "                      [--midi FILE.mid | --pattern NAME] [--program N] [--set NAME=VALUE ...]\n"
+    "                      [--enable-buses] [--state FILE]\n"
+    "  vantrel-host state BUNDLE (--save FILE | --load FILE) [--program N] [--set NAME=VALUE ...]\n";
+
+namespace
+{
+bool parseNumber (const juce::String& text, double minimum, double maximum, double& value)
+{
+    auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789.-+eE"))
+        return false;
+    value = trimmed.getDoubleValue();
+    return std::isfinite (value) && value >= minimum && value <= maximum;
+}
+} // namespace
+
+bool parseHostArguments (const juce::StringArray& args, HostArguments& result, juce::String& error)
+{
+    if (args.size() < 2)
+    {
+        error = "missing command or bundle";
+        return false;
+    }
+
+    result.command = args[0];
+    if (result.command != "info" && result.command != "render" && result.command != "state")
+    {
+        error = "unknown command: " + result.command;
+        return false;
+    }
+
+    result.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
+
+    for (int i = 2; i < args.size(); ++i)
+    {
+        const auto& flag = args[i];
+        auto next = [&] (juce::String& value)
+        {
+            if (i + 1 >= args.size())
+            {
+                error = flag + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto fileValue = [&] (juce::File& file)
+        {
+            juce::String value;
+            if (! next (value))
+                return false;
+            file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            return true;
+        };
+        auto numberValue = [&] (double minimum, double maximum, double& number)
+        {
+            juce::String value;
+            if (! next (value))
+                return false;
+            if (! parseNumber (value, minimum, maximum, number))
+            {
+                error = "bad value for " + flag + ": " + value;
+                return false;
+            }
+            return true;
+        };
+
+        double number = 0;
+        bool ok = true;
+
+        if (flag == "--out")                ok = fileValue (result.outDir);
+        else if (flag == "--midi")          ok = fileValue (result.midiFile);
+        else if (flag == "--pattern")       ok = next (result.pattern);
+        else if (flag == "--state")         ok = fileValue (result.stateFile);
+        else if (flag == "--save")        { ok = fileValue (result.stateFile); result.saveState = true; }
+        else if (flag == "--load")        { ok = fileValue (result.stateFile); result.loadState = true; }
+        else if (flag == "--enable-buses")  result.enableBuses = true;
+        else if (flag == "--rate")        { ok = numberValue (8000.0, 384000.0, number); result.sampleRate = number; }
+        else if (flag == "--block")       { ok = numberValue (1.0, 65536.0, number); result.blockSize = (int) number; }
+        else if (flag == "--seconds")     { ok = numberValue (0.0, 3600.0, number); result.seconds = number; }
+        else if (flag == "--tempo")       { ok = numberValue (1.0, 999.0, number); result.tempo = number; }
+        else if (flag == "--program")     { ok = numberValue (0.0, 1.0e6, number); result.program = (int) number; }
+        else if (flag == "--set")
+        {
+            juce::String assignment;
+            ok = next (assignment);
+            if (ok && ! assignment.containsChar ('='))
+            {
+                error = "--set needs NAME=VALUE, got: " + assignment;
+                ok = false;
+            }
+            if (ok)
+            {
+                auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+                result.settings.set (name, assignment.fromFirstOccurrenceOf ("=", false, false).trim());
+                result.settingOrder.addIfNotAlreadyThere (name);
+            }
+        }
+        else
+        {
+            error = "unknown option: " + flag;
+            ok = false;
+        }
+
+        if (! ok)
+            return false;
+    }
+
+    if (result.command == "render" && result.outDir == juce::File())
+    {
+        error = "render needs --out DIR";
+        return false;
+    }
+    if (result.command == "render" && result.midiFile != juce::File() && result.pattern.isNotEmpty())
+    {
+        error = "give either --midi or --pattern, not both";
+        return false;
+    }
+    if (result.command == "state" && result.saveState == result.loadState)
+    {
+        error = "state needs exactly one of --save FILE or --load FILE";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The command line of vantrel-host, parsed once into plain values.
+struct HostArguments
+{
+    juce::String command;
+    juce::File bundle;
+    juce::File outDir;
+    juce::File midiFile;
+    juce::String pattern;
+    juce::File stateFile;      // --state for render, --save or --load for state
+    bool saveState = false;
+    bool loadState = false;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    double seconds = -1.0;     // < 0: the MIDI's length plus the plug-in's tail
+    double tempo = 120.0;
+    int program = -1;
+    bool enableBuses = false;
+    juce::StringPairArray settings;
+    juce::StringArray settingOrder;
+};
+
+// Parses argv; on a bad command line returns false and sets the message.
+bool parseHostArguments (const juce::StringArray& args, HostArguments& result, juce::String& error);
+
+extern const char* const hostUsage;

@@ -1,0 +1,317 @@
+#include "HostCommands.h"
+#include "HostedPlugin.h"
+#include "NotePatterns.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <ctime>
+#include <iostream>
+
+namespace
+{
+void printJson (const juce::var& value)
+{
+    std::cout << juce::JSON::toString (value).toStdString() << std::endl;
+}
+
+juce::var describeBuses (juce::AudioProcessor& processor, bool isInput)
+{
+    juce::Array<juce::var> list;
+    for (int i = 0; i < processor.getBusCount (isInput); ++i)
+    {
+        auto* bus = processor.getBus (isInput, i);
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty ("name", bus->getName());
+        entry->setProperty ("channels", bus->getLastEnabledLayout().size());
+        entry->setProperty ("enabled", bus->isEnabled());
+        list.add (juce::var (entry));
+    }
+    return list;
+}
+
+juce::var describePrograms (juce::AudioProcessor& processor)
+{
+    juce::Array<juce::var> list;
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        list.add (processor.getProgramName (i));
+    return list;
+}
+
+double threadCpuSeconds()
+{
+    timespec time {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+    return (double) time.tv_sec + (double) time.tv_nsec * 1.0e-9;
+}
+
+// A transport that plays from zero at a fixed tempo.
+class SteadyPlayHead : public juce::AudioPlayHead
+{
+public:
+    SteadyPlayHead (double tempoIn, double rateIn) : tempo (tempoIn), rate (rateIn) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (tempo);
+        info.setTimeSignature (TimeSignature {});
+        info.setIsPlaying (true);
+        info.setTimeInSamples (samplePosition);
+        info.setTimeInSeconds ((double) samplePosition / rate);
+        info.setPpqPosition ((double) samplePosition / rate * tempo / 60.0);
+        return info;
+    }
+
+    juce::int64 samplePosition = 0;
+
+private:
+    double tempo, rate;
+};
+
+bool restoreStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error)
+{
+    juce::MemoryBlock block;
+    if (! file.loadFileAsData (block))
+    {
+        error = "cannot read state file: " + file.getFullPathName();
+        return false;
+    }
+    instance.setStateInformation (block.getData(), (int) block.getSize());
+    return true;
+}
+
+struct BusStats
+{
+    float peak = 0.0f;
+    double sumOfSquares = 0.0;
+    bool allFinite = true;
+};
+
+juce::var describeRenderedBus (const juce::String& name, const BusStats& stats, juce::int64 frames,
+                               int channels, const juce::File& file)
+{
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("name", name);
+    entry->setProperty ("peak", stats.peak);
+    entry->setProperty ("rms", frames > 0 ? std::sqrt (stats.sumOfSquares / (double) (frames * channels)) : 0.0);
+    entry->setProperty ("finite", stats.allFinite);
+    entry->setProperty ("file", file.getFullPathName());
+    return juce::var (entry);
+}
+
+bool enableAllOutputBuses (juce::AudioPluginInstance& instance)
+{
+    auto layout = instance.getBusesLayout();
+    for (auto& set : layout.outputBuses)
+        set = juce::AudioChannelSet::stereo();
+    return instance.setBusesLayout (layout);
+}
+} // namespace
+
+int fail (const juce::String& message)
+{
+    std::cerr << "vantrel-host: " << message.toStdString() << std::endl;
+    return 1;
+}
+
+int runInfo (const HostArguments& args)
+{
+    juce::String error;
+    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    if (plugin.instance == nullptr)
+        return fail (error);
+
+    auto& instance = *plugin.instance;
+    auto* report = new juce::DynamicObject();
+    report->setProperty ("name", plugin.description->name);
+    report->setProperty ("vendor", plugin.description->manufacturerName);
+    report->setProperty ("version", plugin.description->version);
+    report->setProperty ("category", plugin.description->category);
+    report->setProperty ("isInstrument", plugin.description->isInstrument);
+    report->setProperty ("acceptsMidi", instance.acceptsMidi());
+    report->setProperty ("producesMidi", instance.producesMidi());
+    report->setProperty ("tailSeconds", instance.getTailLengthSeconds());
+    report->setProperty ("outputBuses", describeBuses (instance, false));
+    report->setProperty ("inputBuses", describeBuses (instance, true));
+    report->setProperty ("parameters", describeParameters (instance));
+    report->setProperty ("programs", describePrograms (instance));
+    report->setProperty ("currentProgram", instance.getCurrentProgram());
+    printJson (juce::var (report));
+    return 0;
+}
+
+int runState (const HostArguments& args)
+{
+    juce::String error;
+    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    if (plugin.instance == nullptr)
+        return fail (error);
+
+    auto& instance = *plugin.instance;
+
+    if (args.loadState && ! restoreStateFile (instance, args.stateFile, error))
+        return fail (error);
+    if (args.program >= 0)
+        instance.setCurrentProgram (args.program);
+    if (! applySettings (instance, args.settings, args.settingOrder, error))
+        return fail (error);
+    flushParameterChanges (instance, args.sampleRate, args.blockSize);
+
+    if (args.saveState)
+    {
+        juce::MemoryBlock block;
+        instance.getStateInformation (block);
+        if (! args.stateFile.replaceWithData (block.getData(), block.getSize()))
+            return fail ("cannot write state file: " + args.stateFile.getFullPathName());
+    }
+
+    auto* report = new juce::DynamicObject();
+    report->setProperty ("parameters", describeParameters (instance));
+    report->setProperty ("currentProgram", instance.getCurrentProgram());
+    printJson (juce::var (report));
+    return 0;
+}
+
+int runRender (const HostArguments& args)
+{
+    juce::String error;
+    TimedMidi midi;
+    if (args.midiFile != juce::File())
+    {
+        if (! loadMidiFile (args.midiFile, midi, error))
+            return fail (error);
+    }
+    else if (! makePattern (args.pattern.isEmpty() ? "beat" : args.pattern, args.tempo, midi, error))
+    {
+        return fail (error);
+    }
+
+    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    if (plugin.instance == nullptr)
+        return fail (error);
+
+    auto& instance = *plugin.instance;
+    if (args.enableBuses && ! enableAllOutputBuses (instance))
+        return fail ("the plug-in refused to enable all output buses");
+    if (args.stateFile != juce::File() && ! restoreStateFile (instance, args.stateFile, error))
+        return fail (error);
+    if (args.program >= 0)
+        instance.setCurrentProgram (args.program);
+    if (! applySettings (instance, args.settings, args.settingOrder, error))
+        return fail (error);
+
+    if (! args.outDir.createDirectory())
+        return fail ("cannot create output folder: " + args.outDir.getFullPathName());
+
+    const double seconds = args.seconds >= 0.0 ? args.seconds : midi.lengthSeconds + instance.getTailLengthSeconds();
+    const auto totalFrames = (juce::int64) std::llround (seconds * args.sampleRate);
+    const int blockSize = args.blockSize;
+
+    SteadyPlayHead playHead (args.tempo, args.sampleRate);
+    instance.setPlayHead (&playHead);
+    instance.setRateAndBufferSizeDetails (args.sampleRate, blockSize);
+    instance.prepareToPlay (args.sampleRate, blockSize);
+
+    const int numChannels = juce::jmax (instance.getTotalNumOutputChannels(), instance.getTotalNumInputChannels());
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+
+    struct OutputFile
+    {
+        juce::String name;
+        int firstChannel, channels;
+        juce::File file;
+        std::unique_ptr<juce::AudioFormatWriter> writer;
+        BusStats stats;
+    };
+    std::vector<OutputFile> outputs;
+    juce::WavAudioFormat wav;
+
+    for (int busIndex = 0; busIndex < instance.getBusCount (false); ++busIndex)
+    {
+        auto* bus = instance.getBus (false, busIndex);
+        if (! bus->isEnabled() || bus->getNumberOfChannels() == 0)
+            continue;
+
+        OutputFile output { bus->getName(), instance.getChannelIndexInProcessBlockBuffer (false, busIndex, 0),
+                            bus->getNumberOfChannels(), {}, {}, {} };
+        output.file = args.outDir.getChildFile (juce::File::createLegalFileName (output.name) + ".wav");
+        output.file.deleteFile();
+        auto stream = output.file.createOutputStream();
+        if (stream == nullptr)
+            return fail ("cannot write " + output.file.getFullPathName());
+        output.writer.reset (wav.createWriterFor (stream.get(), args.sampleRate, (unsigned int) output.channels,
+                                                  32, {}, 0));
+        if (output.writer == nullptr)
+            return fail ("cannot write " + output.file.getFullPathName());
+        stream.release();
+        outputs.push_back (std::move (output));
+    }
+
+    double cpuSeconds = 0.0;
+    int nextEvent = 0;
+    juce::MidiBuffer blockMidi;
+
+    for (juce::int64 start = 0; start < totalFrames; start += blockSize)
+    {
+        const int frames = (int) juce::jmin ((juce::int64) blockSize, totalFrames - start);
+        blockMidi.clear();
+        while (nextEvent < midi.events.getNumEvents())
+        {
+            const auto& message = midi.events.getEventPointer (nextEvent)->message;
+            const auto eventFrame = (juce::int64) std::llround (message.getTimeStamp() * args.sampleRate);
+            if (eventFrame >= start + frames)
+                break;
+            blockMidi.addEvent (message, (int) juce::jmax ((juce::int64) 0, eventFrame - start));
+            ++nextEvent;
+        }
+
+        buffer.setSize (numChannels, frames, false, false, true);
+        buffer.clear();
+        playHead.samplePosition = start;
+
+        const double before = threadCpuSeconds();
+        instance.processBlock (buffer, blockMidi);
+        cpuSeconds += threadCpuSeconds() - before;
+
+        for (auto& output : outputs)
+        {
+            const float* channels[2] {};
+            for (int c = 0; c < output.channels && c < 2; ++c)
+            {
+                channels[c] = buffer.getReadPointer (output.firstChannel + c);
+                for (int i = 0; i < frames; ++i)
+                {
+                    const float sample = channels[c][i];
+                    if (! std::isfinite (sample))
+                        output.stats.allFinite = false;
+                    else
+                    {
+                        output.stats.peak = juce::jmax (output.stats.peak, std::abs (sample));
+                        output.stats.sumOfSquares += (double) sample * sample;
+                    }
+                }
+            }
+            output.writer->writeFromFloatArrays (channels, juce::jmin (2, output.channels), frames);
+        }
+    }
+
+    instance.releaseResources();
+    instance.setPlayHead (nullptr);
+
+    juce::Array<juce::var> busReports;
+    for (auto& output : outputs)
+    {
+        output.writer.reset();
+        busReports.add (describeRenderedBus (output.name, output.stats, totalFrames, output.channels, output.file));
+    }
+
+    auto* report = new juce::DynamicObject();
+    report->setProperty ("sampleRate", args.sampleRate);
+    report->setProperty ("blockSize", blockSize);
+    report->setProperty ("audioSeconds", (double) totalFrames / args.sampleRate);
+    report->setProperty ("cpuSeconds", cpuSeconds);
+    report->setProperty ("cpuPerAudioSecond", totalFrames > 0 ? cpuSeconds * args.sampleRate / (double) totalFrames : 0.0);
+    report->setProperty ("buses", busReports);
+    printJson (juce::var (report));
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "HostArguments.h"
+
+// Each command prints its JSON report to stdout and returns the process exit code.
+int runInfo (const HostArguments& args);
+int runRender (const HostArguments& args);
+int runState (const HostArguments& args);
+
+// Prints a message to stderr and returns the exit code for a failed command.
+int fail (const juce::String& message);

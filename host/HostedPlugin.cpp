@@ -1,0 +1,97 @@
+#include "HostedPlugin.h"
+
+HostedPlugin loadBundle (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
+{
+    HostedPlugin result;
+
+    if (! bundle.exists())
+    {
+        error = "no such bundle: " + bundle.getFullPathName();
+        return result;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    if (bundle.getFileExtension().equalsIgnoreCase (".vst3"))
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+
+    if (types.isEmpty())
+    {
+        error = "not a loadable VST3 bundle: " + bundle.getFullPathName();
+        return result;
+    }
+
+    result.description = std::make_unique<juce::PluginDescription> (*types[0]);
+    result.instance = format.createInstanceFromDescription (*result.description, sampleRate, blockSize, error);
+    if (result.instance == nullptr && error.isEmpty())
+        error = "the plug-in could not be created: " + bundle.getFullPathName();
+    return result;
+}
+
+juce::String hostIdForParameterId (const juce::String& parameterId)
+{
+    return juce::String ((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& key)
+{
+    const auto hostId = hostIdForParameterId (key);
+    for (auto* parameter : instance.getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+        const auto id = hosted != nullptr ? hosted->getParameterID() : juce::String();
+        if (id == hostId || id == key || parameter->getName (1024) == key)
+            return parameter;
+    }
+    return nullptr;
+}
+
+bool applySettings (juce::AudioPluginInstance& instance, const juce::StringPairArray& settings,
+                    const juce::StringArray& order, juce::String& error)
+{
+    for (const auto& name : order)
+    {
+        auto* parameter = findParameter (instance, name);
+        if (parameter == nullptr)
+        {
+            error = "no such parameter: " + name;
+            return false;
+        }
+        const auto text = settings[name];
+        float value = parameter->getValueForText (text);
+        if (text.startsWith ("norm:"))
+            value = text.fromFirstOccurrenceOf ("norm:", false, false).getFloatValue();
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, value));
+    }
+    return true;
+}
+
+void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
+{
+    instance.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (juce::jmax (instance.getTotalNumInputChannels(),
+                                                 instance.getTotalNumOutputChannels()), blockSize);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+    instance.releaseResources();
+}
+
+juce::var describeParameters (juce::AudioPluginInstance& instance)
+{
+    juce::Array<juce::var> list;
+    for (auto* parameter : instance.getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty ("index", parameter->getParameterIndex());
+        entry->setProperty ("hostId", hosted != nullptr ? hosted->getParameterID() : juce::String());
+        entry->setProperty ("name", parameter->getName (1024));
+        entry->setProperty ("default", parameter->getDefaultValue());
+        entry->setProperty ("defaultText", parameter->getText (parameter->getDefaultValue(), 1024));
+        entry->setProperty ("value", parameter->getValue());
+        entry->setProperty ("valueText", parameter->getCurrentValueAsText());
+        list.add (juce::var (entry));
+    }
+    return list;
+}

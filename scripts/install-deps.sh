@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the demo and the tests need.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  juce-modules-source
+  libflac-dev zlib1g-dev libpng-dev libjpeg-dev
+  libfreetype-dev libfontconfig1-dev libasound2-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+  libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+  python3
+)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(ardour)
+fi
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo_cmd apt-get update
+$sudo_cmd apt-get install -y --no-install-recommends "${packages[@]}"

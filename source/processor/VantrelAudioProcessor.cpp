@@ -1,0 +1,61 @@
+#include "processor/VantrelAudioProcessor.h"
+
+VantrelAudioProcessor::BusesProperties VantrelAudioProcessor::makeBusesProperties()
+{
+    BusesProperties buses;
+    buses = buses.withOutput ("Main", juce::AudioChannelSet::stereo(), true);
+    for (int bus = 2; bus <= 12; ++bus)
+        buses = buses.withOutput ("Out " + juce::String (bus), juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
+VantrelAudioProcessor::VantrelAudioProcessor()
+    : juce::AudioProcessor (makeBusesProperties()),
+      parameters (*this, nullptr, "PARAMS", createParameterLayout())
+{
+    for (int drum = 0; drum < numDrums; ++drum)
+        for (int p = 0; p < numDrumParameters; ++p)
+            drumParams[(size_t) drum].values[(size_t) p] =
+                parameters.getRawParameterValue (makeParamId (drum, drumParameterSuffixes[p]));
+}
+
+VantrelAudioProcessor::~VantrelAudioProcessor()
+{
+    stopTimer();
+}
+
+void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    currentSampleRate = sampleRate;
+    drumBus.setSize (numDrums, maximumBlockSize);
+    reverbSend.setSize (2, maximumBlockSize);
+    delaySend.setSize (2, maximumBlockSize);
+}
+
+bool VantrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto mainOutput = layouts.outputBuses.isEmpty() ? juce::AudioChannelSet::disabled()
+                                                          : layouts.outputBuses.getReference (0);
+    if (mainOutput != stereo)
+        return false;
+
+    for (int bus = 1; bus < layouts.outputBuses.size(); ++bus)
+    {
+        const auto& set = layouts.outputBuses.getReference (bus);
+        if (! set.isDisabled() && set != stereo)
+            return false;
+    }
+
+    return layouts.inputBuses.isEmpty();
+}
+
+juce::AudioProcessorEditor* VantrelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VantrelAudioProcessor();
+}
