@@ -7,6 +7,7 @@
 
 #include "processor/DrumVocabulary.h"
 #include "processor/SampleData.h"
+#include "kits/ParameterSnapshot.h"
 
 // Per drum, the raw plain values of its 20 parameters, in DrumParameter order.
 struct DrumParameterPointers
@@ -57,6 +58,14 @@ public:
     std::shared_ptr<const SampleData> getDrumSample (int drum);
     void setDrumSample (int drum, std::shared_ptr<const SampleData> sample);
 
+    // Dice and undo: message thread only.
+    static constexpr size_t maxUndoSteps = 30;
+    void diceSound (int drum);
+    void diceKit();
+    bool undoDice();
+    void pushUndoSnapshot();
+    void setParameterValue (const juce::String& parameterId, float plainValue);
+
     juce::AudioProcessorValueTreeState parameters;
     juce::MidiKeyboardState keyboardState;
 
@@ -77,6 +86,7 @@ public:
 
     juce::Random random;
     juce::Random diceRandom;
+    std::vector<ParameterSnapshot> diceUndoStack;
 
     juce::SpinLock sampleLock;
     std::array<std::shared_ptr<const SampleData>, numDrums> drumSamples;
