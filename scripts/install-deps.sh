@@ -13,7 +13,7 @@ packages=(
   python3
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(ardour)
+  packages+=(ardour clang libclang-rt-14-dev)
 fi
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
