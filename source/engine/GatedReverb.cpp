@@ -1,0 +1,161 @@
+#include "engine/GatedReverb.h"
+
+#include "engine/FiniteGuard.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double preDelayLineSeconds = 0.11;
+constexpr int lineMargin = 4;
+constexpr double minimumHoldSeconds = 0.05;
+constexpr double holdRange = 20.0;
+constexpr double toneBaseHz = 800.0;
+constexpr double toneRange = 20.0;
+
+juce::Reverb::Parameters reverbParametersFor (const GatedReverbSettings& settings)
+{
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = 0.45f + 0.53f * settings.size;
+    parameters.damping = 0.35f;
+    parameters.wetLevel = 1.0f;
+    parameters.dryLevel = 0.0f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    return parameters;
+}
+
+float onePoleCoefficient (double cutoffHz, double sampleRate)
+{
+    return (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * cutoffHz / sampleRate));
+}
+} // namespace
+
+int GatedReverb::preDelayLengthFor (double sampleRate) noexcept
+{
+    return (int) (preDelayLineSeconds * sampleRate) + lineMargin;
+}
+
+void GatedReverb::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    // Setting the rate snaps the reverb's smoothed gains to their targets: set wet-only targets
+    // first, or the dry send would leak into the return for the first 10 ms.
+    reverb.setParameters (reverbParametersFor (GatedReverbSettings {}));
+    reverb.setSampleRate (sampleRate);
+    preDelayLine.setSize (2, preDelayLengthFor (sampleRate));
+    reset();
+}
+
+void GatedReverb::reset() noexcept
+{
+    reverb.reset();
+    preDelayLine.clear();
+    preDelayWriteIndex = 0;
+    gateHoldCounter = 0;
+    gateEnvelope = 0.0f;
+}
+
+int GatedReverb::getPreDelaySamples (const GatedReverbSettings& settings) const noexcept
+{
+    const auto samples = (double) settings.preDelayMs * 0.001 * sampleRate;
+    const auto longest = juce::jmax (0, getPreDelayLength() - 1);
+    if (! (samples > 0.0))
+        return 0;
+    return samples >= (double) longest ? longest : (int) samples;
+}
+
+int GatedReverb::getHoldSamples (const GatedReverbSettings& settings) const noexcept
+{
+    return (int) (std::pow (holdRange, (double) settings.gate) * minimumHoldSeconds * sampleRate);
+}
+
+void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept
+{
+    numSamples = juce::jmin (numSamples, send.getNumSamples());
+    if (numSamples <= 0 || send.getNumChannels() < 2)
+        return;
+
+    auto* left = send.getWritePointer (0);
+    auto* right = send.getWritePointer (1);
+
+    if (getPreDelayLength() == 0)
+    {
+        juce::FloatVectorOperations::clear (left, numSamples);
+        juce::FloatVectorOperations::clear (right, numSamples);
+        return;
+    }
+
+    reverb.setParameters (reverbParametersFor (settings));
+    const auto preDelay = getPreDelaySamples (settings);
+    const auto hold = getHoldSamples (settings);
+    const bool gateWorks = settings.gate < gateAlwaysOpenFrom;
+    const auto k = onePoleCoefficient (toneBaseHz * std::pow (toneRange, (double) settings.tone), sampleRate);
+
+    for (int start = 0; start < numSamples; start += maxChunk)
+    {
+        const auto count = juce::jmin (maxChunk, numSamples - start);
+        auto* chunkLeft = left + start;
+        auto* chunkRight = right + start;
+
+        gateAndPreDelay (chunkLeft, chunkRight, count, preDelay, hold, gateWorks);
+        reverb.processStereo (chunkLeft, chunkRight, count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            reverbToneState[0] += (chunkLeft[i] - reverbToneState[0]) * k;
+            reverbToneState[1] += (chunkRight[i] - reverbToneState[1]) * k;
+            chunkLeft[i] = reverbToneState[0] * chunkGateGains[(size_t) i];
+            chunkRight[i] = reverbToneState[1] * chunkGateGains[(size_t) i];
+        }
+    }
+
+    recoverFromNonFiniteState (left, right, numSamples);
+}
+
+// The gate follows the dry send (before the pre-delay); its gains are applied to the reverb's
+// output of the same samples once the chunk has been through the reverb.
+void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, int preDelay, int hold,
+                                   bool gateWorks) noexcept
+{
+    const auto length = getPreDelayLength();
+    auto* lineLeft = preDelayLine.getWritePointer (0);
+    auto* lineRight = preDelayLine.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto inLeft = finiteOrZero (left[i]);
+        const auto inRight = finiteOrZero (right[i]);
+
+        if (std::abs (inLeft) + std::abs (inRight) > gateThreshold)
+            gateHoldCounter = hold;
+
+        const auto target = (! gateWorks || gateHoldCounter > 0) ? 1.0f : 0.0f;
+        if (gateHoldCounter > 0)
+            --gateHoldCounter;
+
+        gateEnvelope += (target - gateEnvelope) * (target > gateEnvelope ? gateOpenRate : gateCloseRate);
+        chunkGateGains[(size_t) i] = gateEnvelope;
+
+        lineLeft[preDelayWriteIndex] = inLeft;
+        lineRight[preDelayWriteIndex] = inRight;
+        const auto readIndex = (preDelayWriteIndex - preDelay + length) % length;
+        left[i] = lineLeft[readIndex];
+        right[i] = lineRight[readIndex];
+
+        if (++preDelayWriteIndex >= length)
+            preDelayWriteIndex = 0;
+    }
+}
+
+// Inputs are made finite on the way in, so only an overflow inside the reverb can get here; a
+// non-finite value stays in the tone state once it arrives, so checking it once per block suffices.
+void GatedReverb::recoverFromNonFiniteState (float* left, float* right, int numSamples) noexcept
+{
+    if (! resetIfNonFinite (reverbToneState))
+        return;
+
+    reset();
+    juce::FloatVectorOperations::clear (left, numSamples);
+    juce::FloatVectorOperations::clear (right, numSamples);
+}

@@ -1,0 +1,109 @@
+#include "engine/StereoDelay.h"
+
+#include "engine/FiniteGuard.h"
+#include "engine/HostTempo.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double lineSeconds = 4.1;
+constexpr int lineMargin = 4;
+constexpr double toneBaseHz = 1200.0;
+constexpr double toneRange = 12.0;
+} // namespace
+
+int StereoDelay::lineLengthFor (double sampleRate) noexcept
+{
+    return (int) (lineSeconds * sampleRate) + lineMargin;
+}
+
+void StereoDelay::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    delayLine.setSize (2, lineLengthFor (sampleRate));
+    reset();
+}
+
+void StereoDelay::reset() noexcept
+{
+    delayLine.clear();
+    delayWriteIndex = 0;
+}
+
+int StereoDelay::getDelaySamples (const StereoDelaySettings& settings, double tempoBpm) const noexcept
+{
+    const auto division = (size_t) juce::jlimit (0, (int) divisionBeats.size() - 1, settings.division);
+    const auto seconds = settings.sync ? 60.0 / juce::jmax (usableTempo (tempoBpm), slowestTempo) * divisionBeats[division]
+                                       : (double) settings.timeMs / 1000.0;
+    const auto samples = seconds * sampleRate;
+    const auto longest = juce::jmax (1, getLineLength() - 1);
+    if (! (samples >= 1.0))
+        return 1;
+    return samples >= (double) longest ? longest : (int) samples;
+}
+
+void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
+                           double tempoBpm) noexcept
+{
+    numSamples = juce::jmin (numSamples, send.getNumSamples());
+    if (numSamples <= 0 || send.getNumChannels() < 2)
+        return;
+
+    auto* left = send.getWritePointer (0);
+    auto* right = send.getWritePointer (1);
+    const auto length = getLineLength();
+
+    if (length < 2)
+    {
+        juce::FloatVectorOperations::clear (left, numSamples);
+        juce::FloatVectorOperations::clear (right, numSamples);
+        return;
+    }
+
+    const auto delay = getDelaySamples (settings, tempoBpm);
+    const auto feedback = settings.feedback;
+    const auto k = (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * toneBaseHz
+                                            * std::pow (toneRange, (double) settings.tone) / sampleRate));
+    auto* lineLeft = delayLine.getWritePointer (0);
+    auto* lineRight = delayLine.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto tap = (delayWriteIndex - delay + length) % length;
+        delayToneState[0] += (lineLeft[tap] - delayToneState[0]) * k;
+        delayToneState[1] += (lineRight[tap] - delayToneState[1]) * k;
+        const auto tapLeft = delayToneState[0];
+        const auto tapRight = delayToneState[1];
+
+        const auto inLeft = finiteOrZero (left[i]);
+        const auto inRight = finiteOrZero (right[i]);
+
+        // Ping-pong feeds the summed input to the left only and crosses every repeat to the other side.
+        if (settings.pingPong)
+        {
+            lineLeft[delayWriteIndex] = pingPongInputGain * (inLeft + inRight) + feedback * tapRight;
+            lineRight[delayWriteIndex] = feedback * tapLeft;
+        }
+        else
+        {
+            lineLeft[delayWriteIndex] = inLeft + feedback * tapLeft;
+            lineRight[delayWriteIndex] = inRight + feedback * tapRight;
+        }
+
+        left[i] = tapLeft;
+        right[i] = tapRight;
+
+        if (++delayWriteIndex >= length)
+            delayWriteIndex = 0;
+    }
+
+    // Inputs are made finite on the way in, so only an overflow in the loop can get here; a
+    // non-finite value stays in the tone state once it arrives, so one check per block suffices.
+    if (resetIfNonFinite (delayToneState))
+    {
+        reset();
+        juce::FloatVectorOperations::clear (left, numSamples);
+        juce::FloatVectorOperations::clear (right, numSamples);
+    }
+}
