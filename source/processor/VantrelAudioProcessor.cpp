@@ -17,6 +17,13 @@ VantrelAudioProcessor::VantrelAudioProcessor()
         for (int p = 0; p < numDrumParameters; ++p)
             drumParams[(size_t) drum].values[(size_t) p] =
                 parameters.getRawParameterValue (makeParamId (drum, drumParameterSuffixes[p]));
+
+    auto raw = [this] (const char* id) { return parameters.getRawParameterValue (id); };
+    master = { raw ("HUM_VEL"), raw ("HUM_TIME"), raw ("REV_RETURN"), raw ("DLY_RETURN"),
+               raw ("REV_SIZE"), raw ("REV_GATE"), raw ("REV_TONE"), raw ("REV_PREDELAY"),
+               raw ("DLY_SYNC"), raw ("DLY_DIV"), raw ("DLY_MS"), raw ("DLY_FB"), raw ("DLY_PING"), raw ("DLY_TONE"),
+               raw ("EQ_LOW"), raw ("EQ_MID"), raw ("EQ_HIGH"), raw ("DRIVE"), raw ("PUNCH"), raw ("TAPE"),
+               raw ("GRIT"), raw ("VOLUME") };
 }
 
 VantrelAudioProcessor::~VantrelAudioProcessor()
@@ -27,9 +34,21 @@ VantrelAudioProcessor::~VantrelAudioProcessor()
 void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     currentSampleRate = sampleRate;
+
+    for (auto& filter : drumFilters)
+    {
+        filter.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), 1 });
+        filter.reset();
+    }
+
     drumBus.setSize (numDrums, maximumBlockSize);
     reverbSend.setSize (2, maximumBlockSize);
     delaySend.setSize (2, maximumBlockSize);
+
+    gatedReverb.prepare (sampleRate);
+    stereoDelay.prepare (sampleRate);
+    masterChain.prepare (sampleRate);
+    hitScheduler.dropPending();
 }
 
 bool VantrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -8,6 +8,10 @@
 #include "processor/DrumVocabulary.h"
 #include "processor/SampleData.h"
 #include "kits/ParameterSnapshot.h"
+#include "engine/GatedReverb.h"
+#include "engine/HitScheduler.h"
+#include "engine/MasterChain.h"
+#include "engine/StereoDelay.h"
 
 // Per drum, the raw plain values of its 20 parameters, in DrumParameter order.
 struct DrumParameterPointers
@@ -58,6 +62,11 @@ public:
     std::shared_ptr<const SampleData> getDrumSample (int drum);
     void setDrumSample (int drum, std::shared_ptr<const SampleData> sample);
 
+    // Audio thread: the effects on the send buffers and the master chain on the main output.
+    void processReverb (int numSamples);
+    void processDelay (int numSamples, double tempo);
+    void processMasterBus (juce::AudioBuffer<float>& main, int numSamples);
+
     // Dice and undo: message thread only.
     static constexpr size_t maxUndoSteps = 30;
     void diceSound (int drum);
@@ -80,9 +89,11 @@ public:
     std::atomic<double> hostTempo { 120.0 };
     double currentSampleRate = 44100.0;
 
+    std::array<juce::dsp::StateVariableTPTFilter<float>, numDrums> drumFilters;
     juce::AudioBuffer<float> drumBus;
     juce::AudioBuffer<float> reverbSend;
     juce::AudioBuffer<float> delaySend;
+    HitScheduler hitScheduler;
 
     juce::Random random;
     juce::Random diceRandom;
@@ -94,8 +105,42 @@ public:
     std::uint32_t triggerSerial = 1;
     std::array<DrumParameterPointers, numDrums> drumParams;
 
+    GatedReverb gatedReverb;
+    StereoDelay stereoDelay;
+    MasterChain masterChain;
+
 private:
     static BusesProperties makeBusesProperties();
+
+    // Master parameters the audio thread reads once per block.
+    struct MasterParameterPointers
+    {
+        std::atomic<float>* humanizeVelocity;
+        std::atomic<float>* humanizeTiming;
+        std::atomic<float>* reverbReturn;
+        std::atomic<float>* delayReturn;
+        std::atomic<float>* reverbSize;
+        std::atomic<float>* reverbGate;
+        std::atomic<float>* reverbTone;
+        std::atomic<float>* reverbPreDelay;
+        std::atomic<float>* delaySync;
+        std::atomic<float>* delayDivision;
+        std::atomic<float>* delayTime;
+        std::atomic<float>* delayFeedback;
+        std::atomic<float>* delayPingPong;
+        std::atomic<float>* delayTone;
+        std::atomic<float>* eqLow;
+        std::atomic<float>* eqMid;
+        std::atomic<float>* eqHigh;
+        std::atomic<float>* drive;
+        std::atomic<float>* punch;
+        std::atomic<float>* tape;
+        std::atomic<float>* grit;
+        std::atomic<float>* volume;
+    };
+    MasterParameterPointers master {};
+
+    void mixDrums (juce::AudioBuffer<float>& buffer, int numSamples);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessor)
 };
