@@ -27,6 +27,8 @@ VantrelAudioProcessor::~VantrelAudioProcessor()
 void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     currentSampleRate = sampleRate;
+    for (auto& voice : voices)
+        voice.prepare (sampleRate);
     drumBus.setSize (numDrums, maximumBlockSize);
     reverbSend.setSize (2, maximumBlockSize);
     delaySend.setSize (2, maximumBlockSize);

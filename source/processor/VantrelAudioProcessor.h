@@ -5,6 +5,8 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/DrumVoice.h"
+#include "engine/PendingTrigger.h"
 #include "processor/DrumVocabulary.h"
 #include "processor/SampleData.h"
 
@@ -57,6 +59,11 @@ public:
     std::shared_ptr<const SampleData> getDrumSample (int drum);
     void setDrumSample (int drum, std::shared_ptr<const SampleData> sample);
 
+    // Drum engine, audio thread only: start one hit at the current render position, and add every
+    // active voice to its drum's channel of drumBus for samples startSample .. startSample + numSamples - 1.
+    void startVoice (const PendingTrigger& trigger);
+    void renderVoices (int startSample, int numSamples);
+
     juce::AudioProcessorValueTreeState parameters;
     juce::MidiKeyboardState keyboardState;
 
@@ -70,6 +77,10 @@ public:
     std::atomic<int> selectedDrum { 1 };
     std::atomic<double> hostTempo { 120.0 };
     double currentSampleRate = 44100.0;
+
+    // Drum d plays on voices 2d and 2d + 1, alternating; nextVoice[d] is the one it uses next.
+    std::array<DrumVoice, numDrums * 2> voices;
+    std::array<int, numDrums> nextVoice {};
 
     juce::AudioBuffer<float> drumBus;
     juce::AudioBuffer<float> reverbSend;
