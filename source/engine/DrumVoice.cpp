@@ -23,7 +23,7 @@ inline double lengthOfStage (float tailGain, double tailTime, double hitTime) no
 constexpr double partialRampSeconds = 0.0003;
 constexpr double chokeSeconds = 0.006;
 constexpr double sampleEndFadeSeconds = 0.003;
-constexpr float silenceThreshold = 0.0001f;
+constexpr double silenceThreshold = 0.0001;
 } // namespace
 
 double DrumVoice::envelopeCoefficient (double seconds, double floorSeconds) const noexcept

@@ -2,6 +2,7 @@
 #include "processor/DrumVocabulary.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -1,7 +1,9 @@
 #include "engine/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "processor/VantrelAudioProcessor.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
