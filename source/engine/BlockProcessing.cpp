@@ -110,7 +110,6 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
             filter.setResonance (0.6f + 9.0f * params.get (resonanceParam));
             for (int i = 0; i < numSamples; ++i)
                 x[i] = filter.processSample (0, x[i]);
-            filter.snapToZero();
 
             // A filter that went non-finite would silence the drum for good: start it afresh.
             if (numSamples > 0 && ! std::isfinite (x[numSamples - 1]))

@@ -1,20 +1,9 @@
 #pragma once
 
+#include "engine/PendingTrigger.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <vector>
-
-// One drum hit waiting to start, its offset counted from the first sample of the current block.
-struct PendingTrigger
-{
-    int drum;
-    float velocity;
-    int sampleOffset;
-};
-
-inline bool compareTriggerOffset (const PendingTrigger& a, const PendingTrigger& b) noexcept
-{
-    return a.sampleOffset < b.sampleOffset;
-}
 
 struct HumanizeAmounts
 {

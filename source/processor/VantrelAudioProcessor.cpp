@@ -34,6 +34,8 @@ VantrelAudioProcessor::~VantrelAudioProcessor()
 void VantrelAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     currentSampleRate = sampleRate;
+    for (auto& voice : voices)
+        voice.prepare (sampleRate);
 
     for (auto& filter : drumFilters)
     {

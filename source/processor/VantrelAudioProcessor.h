@@ -5,13 +5,14 @@
 #include <atomic>
 #include <memory>
 
-#include "processor/DrumVocabulary.h"
-#include "processor/SampleData.h"
-#include "kits/ParameterSnapshot.h"
+#include "engine/DrumVoice.h"
 #include "engine/GatedReverb.h"
 #include "engine/HitScheduler.h"
 #include "engine/MasterChain.h"
 #include "engine/StereoDelay.h"
+#include "kits/ParameterSnapshot.h"
+#include "processor/DrumVocabulary.h"
+#include "processor/SampleData.h"
 
 // Per drum, the raw plain values of its 20 parameters, in DrumParameter order.
 struct DrumParameterPointers
@@ -62,6 +63,11 @@ public:
     std::shared_ptr<const SampleData> getDrumSample (int drum);
     void setDrumSample (int drum, std::shared_ptr<const SampleData> sample);
 
+    // Drum engine, audio thread only: start one hit at the current render position, and add every
+    // active voice to its drum's channel of drumBus for samples startSample .. startSample + numSamples - 1.
+    void startVoice (const PendingTrigger& trigger);
+    void renderVoices (int startSample, int numSamples);
+
     // Audio thread: the effects on the send buffers and the master chain on the main output.
     void processReverb (int numSamples);
     void processDelay (int numSamples, double tempo);
@@ -88,6 +94,10 @@ public:
     std::atomic<int> selectedDrum { 1 };
     std::atomic<double> hostTempo { 120.0 };
     double currentSampleRate = 44100.0;
+
+    // Drum d plays on voices 2d and 2d + 1, alternating; nextVoice[d] is the one it uses next.
+    std::array<DrumVoice, numDrums * 2> voices;
+    std::array<int, numDrums> nextVoice {};
 
     std::array<juce::dsp::StateVariableTPTFilter<float>, numDrums> drumFilters;
     juce::AudioBuffer<float> drumBus;

@@ -168,7 +168,9 @@ TEST (BlockProcessing, LevelPanAndVelocityFollowTheirRules)
         EXPECT_NEAR (left, c.expectedLeft * unity.first, 1.0e-4f * unity.first) << c.level << " " << c.pan;
         EXPECT_NEAR (right, c.expectedRight * unity.second, 1.0e-4f * unity.second) << c.level << " " << c.pan;
         if (c.expectedRight == 0.0f)
+        {
             EXPECT_EQ (right, 0.0f);
+        }
     }
 
     EXPECT_LT (kickOnBus (0.8f, 0.0f, 40).first, 0.6f * unity.first);
@@ -191,15 +193,17 @@ TEST (BlockProcessing, MuteAndSoloSilenceDrumsAndTheirSends)
     for (int drum : { kick, clap, closedHat })
         EXPECT_EQ (peakOf (out, 2 * (drum + 1)), 0.0f) << drumIdPrefixes[drum];
 
-    // Only the soloed snare feeds the reverb that returns on the main output.
-    ProcessorHarness snareAlone (rate, 512, true);
-    setNeutralMix (snareAlone);
-    routeEachDrumToItsBus (snareAlone);
-    snareAlone.set ("REV_RETURN", 1.0f);
-    snareAlone.set ("SNARE_REV", 1.0f);
-    const auto reference = snareAlone.render (rate / 2, { { 0, 38 } });
+    // Only the soloed snare feeds the reverb that returns on the main output: the same hits with the
+    // other drums muted give the same main output (the hits keep their serials, so their noise).
+    ProcessorHarness muted (rate, 512, true);
+    setNeutralMix (muted);
+    routeEachDrumToItsBus (muted);
+    muted.set ("REV_RETURN", 1.0f);
+    muted.set ("SNARE_REV", 1.0f);
+    for (auto* id : { "KICK_MUTE", "CLAP_MUTE", "CHAT_MUTE" })
+        muted.set (id, 1.0f);
+    const auto reference = muted.render (rate / 2, { { 0, 36 }, { 0, 38 }, { 0, 39 }, { 0, 42 } });
     EXPECT_GT (peakOf (reference, 0), 0.0f);
-    EXPECT_TRUE (buffersIdentical (out.getNumChannels() > 0 ? juce::AudioBuffer<float> (out) : out, out));
     for (int i = 0; i < rate / 2; ++i)
         ASSERT_EQ (out.getSample (0, i), reference.getSample (0, i)) << "sample " << i;
 }
