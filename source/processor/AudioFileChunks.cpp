@@ -1,5 +1,7 @@
 #include "processor/AudioFileChunks.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr juce::uint32 fourCC (const char (&name)[5]) noexcept
@@ -8,15 +10,14 @@ constexpr juce::uint32 fourCC (const char (&name)[5]) noexcept
          | (juce::uint32) (juce::uint8) name[2] << 8 | (juce::uint32) (juce::uint8) name[3];
 }
 
-struct ChunkLayout
+juce::int64 readSize (juce::InputStream& in, bool littleEndian)
 {
-    bool littleEndianSizes;
-    juce::uint32 audioDataChunk;
-};
+    return (juce::int64) (juce::uint32) (littleEndian ? in.readInt() : in.readIntBigEndian());
+}
 
-juce::uint32 readSize (juce::InputStream& in, bool littleEndian)
+bool runsPastEnd (juce::int64 position, juce::int64 size, juce::int64 fileSize)
 {
-    return (juce::uint32) (littleEndian ? in.readInt() : in.readIntBigEndian());
+    return size > fileSize - position - 8;
 }
 } // namespace
 
@@ -29,34 +30,50 @@ bool chunksFitInFile (const juce::File& file)
 
     const auto fileSize = in.getTotalLength();
     const auto container = (juce::uint32) in.readIntBigEndian();
+    const auto isRf64 = container == fourCC ("RF64");
+    const auto littleEndian = isRf64 || container == fourCC ("RIFF");
 
-    ChunkLayout layout {};
-
-    if (container == fourCC ("RIFF") || container == fourCC ("RF64"))
-        layout = { true, fourCC ("data") };
-    else if (container == fourCC ("FORM"))
-        layout = { false, fourCC ("SSND") };
-    else
+    if (! littleEndian && container != fourCC ("FORM"))
         return true;
 
-    // RF64 leaves this size at 0xffffffff; the walk stops at the end of the file in any case.
-    const auto containerEnd = (juce::int64) readSize (in, layout.littleEndianSizes) + 8;
-    const auto walkEnd = std::min (fileSize, containerEnd);
+    const auto audioData = littleEndian ? fourCC ("data") : fourCC ("SSND");
+    auto containerEnd = readSize (in, littleEndian) + 8;
     juce::int64 position = 12;
+    juce::int64 rf64DataSize = 0;
+
+    // RF64 keeps its true sizes in a ds64 chunk, which must come first.
+    if (isRf64)
+    {
+        in.setPosition (position);
+        const auto type = (juce::uint32) in.readIntBigEndian();
+        const auto size = readSize (in, true);
+
+        if (type != fourCC ("ds64") || size < 28 || runsPastEnd (position, size, fileSize))
+            return false;
+
+        const auto riffSize = in.readInt64();
+        rf64DataSize = in.readInt64();
+        containerEnd = riffSize < 0 ? fileSize : std::min (riffSize, fileSize) + 8;
+        position += 8 + size + (size & 1);
+    }
 
     // Chunk headers are read while their start lies inside the container, as JUCE's readers do; a
     // header cut off by the end of the file reads as zeros there and declares nothing.
+    const auto walkEnd = std::min (fileSize, containerEnd);
+
     while (position < walkEnd && position + 8 <= fileSize)
     {
         in.setPosition (position);
         const auto type = (juce::uint32) in.readIntBigEndian();
-        const auto size = (juce::int64) readSize (in, layout.littleEndianSizes);
-        const auto end = position + 8 + size;
+        auto size = readSize (in, littleEndian);
 
-        if (end > fileSize)
-            return type == layout.audioDataChunk;
+        if (isRf64 && type == audioData && rf64DataSize > 0)
+            size = rf64DataSize;
 
-        position = end + (size & 1);
+        if (runsPastEnd (position, size, fileSize))
+            return type == audioData;
+
+        position += 8 + size + (size & 1);
     }
 
     return true;

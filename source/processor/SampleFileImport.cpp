@@ -18,7 +18,7 @@ constexpr double minimumRate = 8000.0;
 constexpr double maximumRate = 655350.0; // the highest rate the stored FLAC form takes
 constexpr double maximumSeconds = 3.0;
 constexpr double fadeSeconds = 0.02;
-constexpr unsigned maximumChannels = 64;
+constexpr unsigned maximumChannels = 64; // beyond any layout in use (7th-order ambisonics); keeps a read block small
 constexpr int framesPerRead = 4096;
 
 struct OpenedFile

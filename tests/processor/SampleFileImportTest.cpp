@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -73,12 +74,40 @@ juce::MemoryBlock wavBytes (int channels, int rate, int bits, juce::uint32 decla
     return out.getMemoryBlock();
 }
 
-juce::MemoryBlock chunk (const char* type, juce::uint32 declaredSize, int actualSize)
+// An RF64 WAV of 100 mono 16-bit frames at 44100 Hz, its sizes kept in the ds64 chunk.
+juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RF64", 4);
+    out.writeInt (-1);
+    out.write ("WAVEds64", 8);
+    out.writeInt (28);
+    out.writeInt64 (4 + 36 + 24 + 208 + (juce::int64) trailingChunks.getSize());
+    out.writeInt64 (200);
+    out.writeInt64 (100);
+    out.writeInt (0);
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (44100);
+    out.writeInt (88200);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt (-1);
+    out.writeRepeatedByte (0x11, 200);
+    out << trailingChunks;
+    return out.getMemoryBlock();
+}
+
+// A chunk whose declared size need not match the body that follows it.
+juce::MemoryBlock chunk (const char* type, juce::uint32 declaredSize, const char* body)
 {
     juce::MemoryOutputStream out;
     out.write (type, 4);
     out.writeInt ((int) declaredSize);
-    out.writeRepeatedByte (0, (std::size_t) actualSize);
+    out.write (body, std::strlen (body));
     return out.getMemoryBlock();
 }
 
@@ -133,6 +162,10 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "exactly 3 s", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 8000, 16, stereo (24000)); }, "", 24000 },
         { "3 s and one frame", [&] { return writeAudio ("a.aif", juce::AiffAudioFormat(), 8000, 16, stereo (24001)); }, cut, 24000 },
         { "ten seconds of FLAC", [&] { return writeAudio ("a.flac", juce::FlacAudioFormat(), 8000, 16, mono (80000)); }, cut, 24000 },
+        { "WAV followed by a tag outside its RIFF",
+          [&] { auto bytes = wavBytes (1, 44100, 16, 200, 200);
+                bytes.append ("TAG\xff\xff\xff\xff", 7);
+                return writeBytes ("a.wav", bytes); }, "", 100 },
         { "WAV without frames", [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 0, 0)); }, empty, -1 },
         { "text named .wav", [&] { return writeBytes ("a.wav", juce::MemoryBlock ("just some notes\n", 16)); }, unreadable, -1 },
         { "WAV named .ogg", [&] { return writeAudio ("a.ogg", juce::WavAudioFormat(), 44100, 16, mono (100)); }, unreadable, -1 },
@@ -140,9 +173,12 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "60-byte header claiming gigabytes", [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
         { "header claiming 65535 channels", [&] { return writeBytes ("a.wav", wavBytes (65535, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
         { "sampler chunk claiming 4 GB",
-          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("smpl", 0xfffffff0u, 60))); }, unreadable, -1 },
+          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("smpl", 0xfffffff0u, ""))); }, unreadable, -1 },
+        { "RF64 WAV", [&] { return writeBytes ("a.wav", rf64Bytes ({})); }, "", 100 },
+        { "RF64 WAV with a sampler chunk claiming 4 GB",
+          [&] { return writeBytes ("a.wav", rf64Bytes (chunk ("smpl", 0xfffffff0u, ""))); }, unreadable, -1 },
         { "list chunk running past the end",
-          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, 4))); }, unreadable, -1 },
+          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, "adtl"))); }, unreadable, -1 },
         { "AIFF without a frame size", [&] { return writeBytes ("a.aif", aiffWithoutFrameSize()); }, unreadable, -1 },
     };
 
