@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>

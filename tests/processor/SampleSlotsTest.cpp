@@ -1,6 +1,7 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
