@@ -1,0 +1,181 @@
+#include "processor/SampleFileImport.h"
+
+#include "processor/AudioFileChunks.h"
+#include "processor/StoredSampleCodec.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const unreadableMessage = "This file could not be read. Use a WAV, AIFF or FLAC file.";
+const char* const emptyMessage = "This file is empty.";
+const char* const cutMessage = "The file is longer than 3 seconds: only the first 3 seconds are used.";
+const char* const notStoredMessage = "This sample could not be stored.";
+
+constexpr double minimumRate = 8000.0;
+constexpr double maximumRate = 655350.0; // the highest rate the stored FLAC form takes
+constexpr double maximumSeconds = 3.0;
+constexpr double fadeSeconds = 0.02;
+constexpr unsigned maximumChannels = 64; // beyond any layout in use (7th-order ambisonics); keeps a read block small
+constexpr int framesPerRead = 4096;
+
+struct OpenedFile
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    const juce::AudioFormat* format = nullptr;
+};
+
+// The first registered format that claims the file by its extension and can open it.
+OpenedFile openFile (juce::AudioFormatManager& formats, const juce::File& file)
+{
+    for (auto* format : formats)
+        if (format->canHandleFile (file))
+            if (auto stream = file.createInputStream())
+                if (auto* reader = format->createReaderFor (stream.release(), true))
+                    return { std::unique_ptr<juce::AudioFormatReader> (reader), format };
+
+    return {};
+}
+
+bool isPcmFile (const juce::AudioFormat& format)
+{
+    return dynamic_cast<const juce::WavAudioFormat*> (&format) != nullptr
+        || dynamic_cast<const juce::AiffAudioFormat*> (&format) != nullptr;
+}
+
+// JUCE's WAV and AIFF readers convert only these depths; with any other a frame reads as nothing or
+// has no size at all. A PCM header is trusted only as far as the file's bytes can hold its frames.
+bool pcmHeaderFitsFile (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+{
+    const auto bits = reader.bitsPerSample;
+
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+
+    const auto bytesPerFrame = (juce::int64) reader.numChannels * (juce::int64) (bits / 8);
+    return reader.lengthInSamples <= fileSize / bytesPerFrame;
+}
+
+bool isUsable (const juce::AudioFormatReader& reader, const juce::AudioFormat& format, juce::int64 fileSize)
+{
+    return std::isfinite (reader.sampleRate) && reader.sampleRate <= maximumRate
+        && reader.numChannels >= 1 && reader.numChannels <= maximumChannels
+        && (! isPcmFile (format) || pcmHeaderFitsFile (reader, fileSize));
+}
+
+float finiteOrZero (float value) noexcept { return std::isfinite (value) ? value : 0.0f; }
+
+// The average of the channels, read a block at a time so that no buffer grows with the channel count.
+std::vector<float> readMonoMix (juce::AudioFormatReader& reader, int numFrames)
+{
+    const auto channels = (int) reader.numChannels;
+    std::vector<float> mono ((std::size_t) numFrames, 0.0f);
+    juce::AudioBuffer<float> block (channels, framesPerRead);
+
+    for (int start = 0; start < numFrames; start += framesPerRead)
+    {
+        const auto count = std::min (framesPerRead, numFrames - start);
+        block.clear();
+        reader.read (block.getArrayOfWritePointers(), channels, start, count);
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const auto* input = block.getReadPointer (channel);
+            auto* output = mono.data() + start;
+
+            for (int i = 0; i < count; ++i)
+                output[i] += finiteOrZero (input[i]) / (float) channels;
+        }
+    }
+
+    // Huge finite values from a float file can still add up beyond the float range.
+    std::transform (mono.begin(), mono.end(), mono.begin(), finiteOrZero);
+    return mono;
+}
+
+// The last frame becomes 0, the one before it 1/F of itself, and so on over F frames.
+void fadeOutEnd (std::vector<float>& samples, double sampleRate)
+{
+    const auto fadeFrames = (int) (sampleRate * fadeSeconds);
+    const auto numFrames = (int) samples.size();
+
+    for (int i = 0; i < fadeFrames && i < numFrames; ++i)
+        samples[(std::size_t) (numFrames - 1 - i)] *= (float) i / (float) fadeFrames;
+}
+
+std::shared_ptr<const SampleData> importSample (const juce::File& file, juce::String& message)
+{
+    if (! chunksFitInFile (file))
+    {
+        message = unreadableMessage;
+        return {};
+    }
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto opened = openFile (formats, file);
+
+    if (opened.reader == nullptr)
+    {
+        message = unreadableMessage;
+        return {};
+    }
+
+    auto& reader = *opened.reader;
+    const auto length = reader.lengthInSamples;
+    const auto rate = reader.sampleRate;
+
+    if (length <= 0 || rate < minimumRate)
+    {
+        message = emptyMessage;
+        return {};
+    }
+
+    if (! isUsable (reader, *opened.format, file.getSize()))
+    {
+        message = unreadableMessage;
+        return {};
+    }
+
+    const auto frameLimit = (juce::int64) (rate * maximumSeconds);
+    const auto numFrames = (int) std::min (frameLimit, length);
+
+    auto sample = std::make_shared<SampleData>();
+    sample->sampleRate = rate;
+    sample->name = file.getFileNameWithoutExtension();
+    sample->samples = readMonoMix (reader, numFrames);
+
+    if (length > frameLimit)
+    {
+        fadeOutEnd (sample->samples, rate);
+        message = cutMessage;
+    }
+
+    sample->encoded = encodeSampleAsFlac (sample->samples, rate);
+
+    if (sample->encoded.isEmpty())
+    {
+        message = notStoredMessage;
+        return {};
+    }
+
+    return sample;
+}
+} // namespace
+
+std::shared_ptr<const SampleData> loadSampleFile (const juce::File& file, juce::String& message)
+{
+    message.clear();
+
+    try
+    {
+        return importSample (file, message);
+    }
+    catch (const std::exception&)
+    {
+        message = unreadableMessage;
+        return {};
+    }
+}

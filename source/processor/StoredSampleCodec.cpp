@@ -1,0 +1,61 @@
+#include "processor/StoredSampleCodec.h"
+
+#include "processor/BoundedFlacDecoder.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <limits>
+
+namespace
+{
+// Room above the 3-second import limit; a longer stored sample is refused whole, never cut.
+constexpr double storedSampleMaxSeconds = 3.5;
+} // namespace
+
+juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate)
+{
+    if (samples.size() > (std::size_t) std::numeric_limits<int>::max())
+        return {};
+
+    juce::MemoryBlock flacBytes;
+
+    {
+        auto stream = std::make_unique<juce::MemoryOutputStream> (flacBytes, false);
+        juce::FlacAudioFormat flac;
+        const std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (stream.get(), sampleRate, 1, 16, {}, 0));
+
+        if (writer == nullptr)
+            return {};
+
+        stream.release(); // the writer owns it now and finishes the FLAC stream when destroyed
+
+        const float* const channels[] = { samples.data() };
+
+        if (! writer->writeFromFloatArrays (channels, 1, (int) samples.size()))
+            return {};
+    }
+
+    return juce::Base64::toBase64 (flacBytes.getData(), flacBytes.getSize());
+}
+
+std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, const juce::String& encoded)
+{
+    if (encoded.isEmpty())
+        return {};
+
+    juce::MemoryOutputStream flacBytes;
+
+    if (! juce::Base64::convertFromBase64 (flacBytes, encoded))
+        return {};
+
+    auto audio = decodeFlacFirstChannel (flacBytes.getData(), flacBytes.getDataSize(), storedSampleMaxSeconds);
+
+    if (! audio)
+        return {};
+
+    auto sample = std::make_shared<SampleData>();
+    sample->samples = std::move (audio->firstChannel);
+    sample->sampleRate = audio->sampleRate;
+    sample->name = name;
+    sample->encoded = encoded; // kept as given, so saving it again writes the very same text
+    return sample;
+}

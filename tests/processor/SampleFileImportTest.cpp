@@ -1,0 +1,288 @@
+#include "processor/SampleFileImport.h"
+#include "processor/StoredSampleCodec.h"
+#include "support/TestHome.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace
+{
+const juce::String unreadable = "This file could not be read. Use a WAV, AIFF or FLAC file.";
+const juce::String empty = "This file is empty.";
+const juce::String cut = "The file is longer than 3 seconds: only the first 3 seconds are used.";
+
+constexpr float oneStep = 1.0f / 32768.0f;
+
+using Channels = std::vector<std::vector<float>>;
+
+std::vector<float> wave (int numFrames, float phase = 0.0f)
+{
+    std::vector<float> values ((std::size_t) numFrames);
+    for (int i = 0; i < numFrames; ++i)
+        values[(std::size_t) i] = 0.8f * std::sin (0.05f * (float) i + phase);
+    return values;
+}
+
+juce::File writeAudio (const juce::String& fileName, juce::AudioFormat&& format, double rate, int bits,
+                       const Channels& channels)
+{
+    auto file = currentTestHome().getChildFile (fileName);
+    file.deleteFile(); // an output stream would append to it
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), rate, (unsigned) channels.size(), bits, {}, 0));
+    EXPECT_NE (writer, nullptr) << fileName;
+    stream.release();
+
+    std::vector<const float*> pointers;
+    for (const auto& channel : channels)
+        pointers.push_back (channel.data());
+    EXPECT_TRUE (writer->writeFromFloatArrays (pointers.data(), (int) pointers.size(), (int) channels[0].size()));
+    return file;
+}
+
+juce::File writeBytes (const juce::String& fileName, const juce::MemoryBlock& bytes)
+{
+    auto file = currentTestHome().getChildFile (fileName);
+    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    return file;
+}
+
+// A PCM WAV whose header says what the test wants, true or not.
+juce::MemoryBlock wavBytes (int channels, int rate, int bits, juce::uint32 declaredDataBytes, int actualDataBytes,
+                            const juce::MemoryBlock& trailingChunks = {})
+{
+    const auto frameBytes = channels * bits / 8;
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (36 + actualDataBytes + (int) trailingChunks.getSize());
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort ((short) channels);
+    out.writeInt (rate);
+    out.writeInt (rate * frameBytes);
+    out.writeShort ((short) frameBytes);
+    out.writeShort ((short) bits);
+    out.write ("data", 4);
+    out.writeInt ((int) declaredDataBytes);
+    out.writeRepeatedByte (0x11, (std::size_t) actualDataBytes);
+    out << trailingChunks;
+    return out.getMemoryBlock();
+}
+
+// An RF64 WAV of 100 mono 16-bit frames at 44100 Hz, its sizes kept in the ds64 chunk.
+juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RF64", 4);
+    out.writeInt (-1);
+    out.write ("WAVEds64", 8);
+    out.writeInt (28);
+    out.writeInt64 (4 + 36 + 24 + 208 + (juce::int64) trailingChunks.getSize());
+    out.writeInt64 (200);
+    out.writeInt64 (100);
+    out.writeInt (0);
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (44100);
+    out.writeInt (88200);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt (-1);
+    out.writeRepeatedByte (0x11, 200);
+    out << trailingChunks;
+    return out.getMemoryBlock();
+}
+
+// A chunk whose declared size need not match the body that follows it.
+juce::MemoryBlock chunk (const char* type, juce::uint32 declaredSize, const char* body)
+{
+    juce::MemoryOutputStream out;
+    out.write (type, 4);
+    out.writeInt ((int) declaredSize);
+    out.write (body, std::strlen (body));
+    return out.getMemoryBlock();
+}
+
+// An AIFF with a COMM chunk only: 100 frames of one channel at 44100 Hz, with no bits per sample.
+juce::MemoryBlock aiffWithoutFrameSize()
+{
+    const juce::uint8 rate44100[] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian (30);
+    out.write ("AIFFCOMM", 8);
+    out.writeIntBigEndian (18);
+    out.writeShortBigEndian (1);
+    out.writeIntBigEndian (100);
+    out.writeShortBigEndian (0);
+    out.write (rate44100, sizeof (rate44100));
+    return out.getMemoryBlock();
+}
+
+struct ImportCase
+{
+    const char* label;
+    std::function<juce::File()> makeFile;
+    juce::String message;
+    int framesKept; // -1 when no sample may come back
+};
+
+std::shared_ptr<const SampleData> load (const juce::File& file, juce::String& message)
+{
+    message = "left over from an earlier call";
+    return loadSampleFile (file, message);
+}
+} // namespace
+
+TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
+{
+    const auto mono = [] (int frames) { return Channels { wave (frames) }; };
+    const auto stereo = [] (int frames) { return Channels { wave (frames), wave (frames, 1.0f) }; };
+
+    const ImportCase cases[] = {
+        { "mono WAV", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 44100, 16, mono (1000)); }, "", 1000 },
+        { "stereo WAV", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 48000, 24, stereo (1500)); }, "", 1500 },
+        { "mono AIFF", [&] { return writeAudio ("a.aif", juce::AiffAudioFormat(), 44100, 16, mono (700)); }, "", 700 },
+        { "stereo AIFF", [&] { return writeAudio ("a.aiff", juce::AiffAudioFormat(), 96000, 24, stereo (900)); }, "", 900 },
+        { "mono FLAC", [&] { return writeAudio ("a.flac", juce::FlacAudioFormat(), 44100, 16, mono (5000)); }, "", 5000 },
+        { "stereo FLAC", [&] { return writeAudio ("a.flac", juce::FlacAudioFormat(), 22050, 24, stereo (800)); }, "", 800 },
+        { "WAV at 8000 Hz", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 8000, 16, mono (400)); }, "", 400 },
+        { "WAV at 7999 Hz", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 7999, 16, mono (400)); }, empty, -1 },
+        { "FLAC at 7999 Hz", [&] { return writeAudio ("a.flac", juce::FlacAudioFormat(), 7999, 16, mono (400)); }, empty, -1 },
+        { "WAV at 655350 Hz", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 655350, 16, mono (400)); }, "", 400 },
+        { "WAV at 655351 Hz", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 655351, 16, mono (400)); }, unreadable, -1 },
+        { "exactly 3 s", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 8000, 16, stereo (24000)); }, "", 24000 },
+        { "3 s and one frame", [&] { return writeAudio ("a.aif", juce::AiffAudioFormat(), 8000, 16, stereo (24001)); }, cut, 24000 },
+        { "ten seconds of FLAC", [&] { return writeAudio ("a.flac", juce::FlacAudioFormat(), 8000, 16, mono (80000)); }, cut, 24000 },
+        { "WAV followed by a tag outside its RIFF",
+          [&] { auto bytes = wavBytes (1, 44100, 16, 200, 200);
+                bytes.append ("TAG\xff\xff\xff\xff", 7);
+                return writeBytes ("a.wav", bytes); }, "", 100 },
+        { "WAV without frames", [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 0, 0)); }, empty, -1 },
+        { "text named .wav", [&] { return writeBytes ("a.wav", juce::MemoryBlock ("just some notes\n", 16)); }, unreadable, -1 },
+        { "WAV named .ogg", [&] { return writeAudio ("a.ogg", juce::WavAudioFormat(), 44100, 16, mono (100)); }, unreadable, -1 },
+        { "missing file", [&] { return currentTestHome().getChildFile ("missing.wav"); }, unreadable, -1 },
+        { "60-byte header claiming gigabytes", [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
+        { "header claiming 65535 channels", [&] { return writeBytes ("a.wav", wavBytes (65535, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
+        { "sampler chunk claiming 4 GB",
+          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("smpl", 0xfffffff0u, ""))); }, unreadable, -1 },
+        { "RF64 WAV", [&] { return writeBytes ("a.wav", rf64Bytes ({})); }, "", 100 },
+        { "RF64 WAV with a sampler chunk claiming 4 GB",
+          [&] { return writeBytes ("a.wav", rf64Bytes (chunk ("smpl", 0xfffffff0u, ""))); }, unreadable, -1 },
+        { "list chunk running past the end",
+          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, "adtl"))); }, unreadable, -1 },
+        { "AIFF without a frame size", [&] { return writeBytes ("a.aif", aiffWithoutFrameSize()); }, unreadable, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto file = c.makeFile();
+        juce::String message;
+        const auto sample = load (file, message);
+        file.deleteFile();
+
+        EXPECT_EQ (message, c.message);
+        if (c.framesKept < 0)
+        {
+            EXPECT_EQ (sample, nullptr);
+            continue;
+        }
+
+        ASSERT_NE (sample, nullptr);
+        EXPECT_EQ ((int) sample->samples.size(), c.framesKept);
+        EXPECT_EQ (sample->name, "a");
+
+        const auto restored = decodeStoredSample (sample->name, sample->encoded);
+        ASSERT_NE (restored, nullptr) << "the stored form decodes";
+        EXPECT_EQ (restored->samples.size(), sample->samples.size());
+        EXPECT_EQ (restored->sampleRate, sample->sampleRate);
+    }
+}
+
+TEST (SampleFileImport, MixesChannelsToTheirAverage)
+{
+    const auto left = wave (600);
+    const auto right = wave (600, 2.0f);
+    juce::String message;
+
+    const auto stereo = load (writeAudio ("s.wav", juce::WavAudioFormat(), 44100, 32, { left, right }), message);
+    ASSERT_NE (stereo, nullptr);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ (stereo->samples[i], left[i] / 2.0f + right[i] / 2.0f) << i;
+
+    const auto mono = load (writeAudio ("m.wav", juce::WavAudioFormat(), 44100, 32, { left }), message);
+    ASSERT_NE (mono, nullptr);
+    EXPECT_EQ (mono->samples, left);
+
+    const auto stored = load (writeAudio ("f.flac", juce::FlacAudioFormat(), 44100, 16, { left, right }), message);
+    ASSERT_NE (stored, nullptr);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_NEAR (stored->samples[i], left[i] / 2.0f + right[i] / 2.0f, oneStep) << i;
+}
+
+TEST (SampleFileImport, CutFileFadesOverItsLastTwentyMilliseconds)
+{
+    const std::vector<float> level (24001, 0.5f);
+    juce::String message;
+
+    const auto whole = load (writeAudio ("whole.wav", juce::WavAudioFormat(), 8000, 32,
+                                         { std::vector<float> (level.begin(), level.end() - 1) }), message);
+    ASSERT_NE (whole, nullptr);
+    EXPECT_EQ (whole->samples.back(), 0.5f) << "a file of exactly 3 seconds is not faded";
+
+    const auto faded = load (writeAudio ("long.wav", juce::WavAudioFormat(), 8000, 32, { level }), message);
+    ASSERT_NE (faded, nullptr);
+    EXPECT_EQ (message, cut);
+
+    const auto& s = faded->samples;
+    const auto n = s.size();
+    const auto fadeFrames = 160u; // 20 ms at 8000 Hz
+    ASSERT_EQ (n, 24000u);
+    EXPECT_EQ (s[n - 1], 0.0f);
+    EXPECT_EQ (s[n - 2], 0.5f * (1.0f / 160.0f));
+    EXPECT_EQ (s[n - fadeFrames], 0.5f * (159.0f / 160.0f));
+    EXPECT_EQ (s[n - fadeFrames - 1], 0.5f);
+}
+
+TEST (SampleFileImport, NonFiniteValuesBecomeSilence)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> left { 0.5f, nan, inf, -inf, 0.25f };
+    const std::vector<float> right { 0.5f, 0.5f, -inf, 0.1f, std::numeric_limits<float>::max() };
+    juce::String message;
+
+    const auto mono = load (writeAudio ("nan.wav", juce::WavAudioFormat(), 44100, 32, { left }), message);
+    ASSERT_NE (mono, nullptr);
+    EXPECT_EQ (message, "");
+    EXPECT_EQ (mono->samples, (std::vector<float> { 0.5f, 0.0f, 0.0f, 0.0f, 0.25f }));
+
+    const auto stereo = load (writeAudio ("nan2.wav", juce::WavAudioFormat(), 44100, 32, { left, right }), message);
+    ASSERT_NE (stereo, nullptr);
+    EXPECT_EQ (stereo->samples[1], 0.25f);
+    EXPECT_EQ (stereo->samples[2], 0.0f);
+    EXPECT_EQ (stereo->samples[3], 0.05f);
+    for (auto value : stereo->samples)
+        EXPECT_TRUE (std::isfinite (value));
+}
+
+TEST (SampleFileImport, NameIsTheFileNameWithoutItsLastExtension)
+{
+    juce::String message;
+    for (const auto& [fileName, name] : { std::pair { "Kick 01.wav", "Kick 01" }, std::pair { "Kick.dry.wav", "Kick.dry" } })
+    {
+        const auto sample = load (writeAudio (fileName, juce::WavAudioFormat(), 44100, 16, { wave (100) }), message);
+        ASSERT_NE (sample, nullptr);
+        EXPECT_EQ (sample->name, name);
+    }
+}
