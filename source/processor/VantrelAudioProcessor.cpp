@@ -17,6 +17,13 @@ VantrelAudioProcessor::VantrelAudioProcessor()
         for (int p = 0; p < numDrumParameters; ++p)
             drumParams[(size_t) drum].values[(size_t) p] =
                 parameters.getRawParameterValue (makeParamId (drum, drumParameterSuffixes[p]));
+
+    kitLibrary.setSampleCallbacks ([this] (int drum) { return getDrumSample (drum); },
+                                   [this] (int drum, std::shared_ptr<const SampleData> sample)
+                                   { setDrumSample (drum, std::move (sample)); });
+    kitLibrary.setRescanListener ([this] (const std::vector<KitEntry>& previousKits)
+                                  { currentKitIndex = followKitAcrossRescan (currentKitIndex, previousKits); });
+    loadKit (0);
 }
 
 VantrelAudioProcessor::~VantrelAudioProcessor()
