@@ -2,7 +2,7 @@
 
 #include "processor/DrumVocabulary.h"
 
-#include <array>
+#include <iterator>
 #include <optional>
 
 namespace
@@ -170,6 +170,7 @@ float drumValue (int drum, const juce::String& suffix, int kit)
     }
 
     const auto& row = sharedDrumValues[drum];
+    jassert (juce::String (row.drum) == drumIdPrefixes[drum]);
     for (size_t column = 0; column < std::size (sharedValueSuffixes); ++column)
         if (suffix == sharedValueSuffixes[column])
             return row.values[column].has_value() ? *row.values[column]
