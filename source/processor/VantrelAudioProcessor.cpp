@@ -24,6 +24,12 @@ VantrelAudioProcessor::VantrelAudioProcessor()
                raw ("DLY_SYNC"), raw ("DLY_DIV"), raw ("DLY_MS"), raw ("DLY_FB"), raw ("DLY_PING"), raw ("DLY_TONE"),
                raw ("EQ_LOW"), raw ("EQ_MID"), raw ("EQ_HIGH"), raw ("DRIVE"), raw ("PUNCH"), raw ("TAPE"),
                raw ("GRIT"), raw ("VOLUME") };
+    kitLibrary.setSampleCallbacks ([this] (int drum) { return getDrumSample (drum); },
+                                   [this] (int drum, std::shared_ptr<const SampleData> sample)
+                                   { setDrumSample (drum, std::move (sample)); });
+    kitLibrary.setRescanListener ([this] (const std::vector<KitEntry>& previousKits)
+                                  { currentKitIndex = followKitAcrossRescan (currentKitIndex, previousKits); });
+    loadKit (0);
 }
 
 VantrelAudioProcessor::~VantrelAudioProcessor()

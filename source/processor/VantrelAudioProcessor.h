@@ -11,6 +11,9 @@
 #include "engine/MasterChain.h"
 #include "engine/StereoDelay.h"
 #include "kits/ParameterSnapshot.h"
+#include "kits/KitLibrary.h"
+#include "kits/KitValues.h"
+#include "kits/StateRestoreWatch.h"
 #include "processor/DrumVocabulary.h"
 #include "processor/SampleData.h"
 
@@ -46,10 +49,10 @@ public:
     bool producesMidi() const override { return false; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -81,11 +84,28 @@ public:
     void pushUndoSnapshot();
     void setParameterValue (const juce::String& parameterId, float plainValue);
 
+    // The kit list: the factory kits, then the user kits of kitLibrary. Message thread only.
+    int getNumKits() const;
+    bool isFactoryKit (int index) const;
+    juce::String getKitName (int index) const;
+    juce::String getKitGroup (int index) const;
+    int findKitByName (const juce::String& name) const;   // for names read from stored state
+    int findKitByFile (const juce::File& file) const;
+    KitValues getKitValues (int index) const;
+    // Sets every kit parameter (and a user kit's samples) and makes the kit current. False, with
+    // nothing changed, for an index outside the list or a user kit file that cannot be read.
+    bool loadKit (int index);
+    // Where a kit index stands after a rescan replaced the given list: the same kit file, or -1 once
+    // that file is gone. Factory kits and -1 stay as they are.
+    int followKitAcrossRescan (int index, const std::vector<KitEntry>& previousKits) const;
+
     juce::AudioProcessorValueTreeState parameters;
     juce::MidiKeyboardState keyboardState;
+    KitLibrary kitLibrary { parameters };
 
     int currentKitIndex = 0;
     juce::String currentKitName { "NEON 808" };
+    StateRestoreWatch stateRestoreWatch { parameters.state };   // see getCurrentProgram
     int morphA = 0;
     int morphB = 10;
 

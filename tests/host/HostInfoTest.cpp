@@ -10,26 +10,28 @@ const juce::var& infoReport()
     return run.json;
 }
 
-// The first, last and a few inner parameters of the plug-in's own 247, by position and name.
+// The first, last and a few inner parameters of the plug-in's own 247, by position and name, with
+// their defaults and their values in a fresh instance, which holds the factory kit "NEON 808".
 struct ExpectedParameter
 {
     int index;
     const char* name;
     const char* defaultText;
+    const char* freshText;
 };
 
 constexpr ExpectedParameter expectedParameters[] = {
-    { 0, "KICK Tune (st)", "0.0" },
-    { 5, "KICK Cutoff (Hz)", "20000.0" },
-    { 13, "KICK Output", "MAIN" },
-    { 14, "KICK Model", "808" },
-    { 19, "KICK Sample Decay", "1.0" },
-    { 20, "SNARE Tune (st)", "0.0" },
-    { 62, "LOW TOM bend", "0.5" },
-    { 220, "Reverb Size", "0.65" },
-    { 226, "Delay Sync Time", "1/8 dotted" },
-    { 227, "Delay Time (ms)", "375.0" },
-    { 246, "Humanize Timing", "0.0" },
+    { 0, "KICK Tune (st)", "0.0", "-2.0" },
+    { 5, "KICK Cutoff (Hz)", "20000.0", "20000.0" },
+    { 13, "KICK Output", "MAIN", "MAIN" },
+    { 14, "KICK Model", "808", "808" },
+    { 19, "KICK Sample Decay", "1.0", "1.0" },
+    { 20, "SNARE Tune (st)", "0.0", "0.0" },
+    { 62, "LOW TOM bend", "0.5", "0.3" },
+    { 220, "Reverb Size", "0.65", "0.65" },
+    { 226, "Delay Sync Time", "1/8 dotted", "1/8 dotted" },
+    { 227, "Delay Time (ms)", "375.0", "375.0" },
+    { 246, "Humanize Timing", "0.0", "0.0" },
 };
 } // namespace
 
@@ -72,7 +74,7 @@ TEST (HostInfo, ParametersInOrderWithTheirDefaults)
         const auto& entry = parameters[expected.index];
         EXPECT_EQ (entry["name"].toString(), expected.name);
         EXPECT_TRUE (textMatches (entry["defaultText"].toString(), expected.defaultText)) << expected.name;
-        EXPECT_TRUE (textMatches (entry["valueText"].toString(), expected.defaultText)) << expected.name;
+        EXPECT_TRUE (textMatches (entry["valueText"].toString(), expected.freshText)) << expected.name;
     }
 }
 

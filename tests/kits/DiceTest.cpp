@@ -110,9 +110,10 @@ TEST (Dice, UndoStackKeepsThirtySteps)
 TEST (Dice, NonFiniteValuesNeverReachAParameter)
 {
     VantrelAudioProcessor processor;
+    const float tune = plain (processor, "KICK_TUNE");
     processor.setParameterValue ("KICK_TUNE", std::numeric_limits<float>::quiet_NaN());
     processor.setParameterValue ("NO_SUCH_ID", 1.0f);
-    EXPECT_FLOAT_EQ (plain (processor, "KICK_TUNE"), 0.0f);
+    EXPECT_FLOAT_EQ (plain (processor, "KICK_TUNE"), tune);
 
     processor.pushUndoSnapshot();
     processor.diceUndoStack.back()[0] = std::numeric_limits<float>::infinity();

@@ -84,6 +84,6 @@ TEST (ProcessorLifecycle, DrumParameterPointersFollowTheParameters)
     VantrelAudioProcessor processor;
     processor.parameters.getParameter ("HTOM_CUTOFF")->setValueNotifyingHost (0.0f);
     EXPECT_FLOAT_EQ (processor.drumParams[highTom].get (cutoffParam), 20.0f);
-    EXPECT_FLOAT_EQ (processor.drumParams[kick].get (levelParam), 0.8f);
+    EXPECT_FLOAT_EQ (processor.drumParams[kick].get (levelParam), 0.85f);   // as "NEON 808" sets it
     EXPECT_FLOAT_EQ (processor.drumParams[tambourine].get (sampleDecayParam), 1.0f);
 }

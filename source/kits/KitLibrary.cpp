@@ -1,0 +1,145 @@
+#include "kits/KitLibrary.h"
+
+#include "kits/LibraryNames.h"
+#include "processor/DrumVocabulary.h"
+
+#include <algorithm>
+
+namespace
+{
+const juce::String defaultPackName { "My Kits" };
+
+bool comesBefore (const KitEntry& a, const KitEntry& b)
+{
+    if (const auto byPack = a.pack.compareIgnoreCase (b.pack); byPack != 0)
+        return byPack < 0;
+    if (const auto byName = a.name.compareIgnoreCase (b.name); byName != 0)
+        return byName < 0;
+    // Only so that kits whose names differ in case alone keep one order from scan to scan.
+    return a.file.getFullPathName() < b.file.getFullPathName();
+}
+
+// Every file directly in (or below) a folder with the given extension in any letter case; a symbolic
+// link that leads back up the tree is not followed.
+juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
+{
+    juce::Array<juce::File> found;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, recursive, "*",
+                                                   juce::File::FollowSymlinks::noCycles))
+        if (file.hasFileExtension (extension))
+            found.add (file);
+    return found;
+}
+} // namespace
+
+KitLibrary::KitLibrary (juce::AudioProcessorValueTreeState& parameterState)
+    : parameters (parameterState)
+{
+    rescanKits();
+}
+
+void KitLibrary::setSampleCallbacks (SampleGetter getter, SampleSetter setter)
+{
+    sampleGetter = std::move (getter);
+    sampleSetter = std::move (setter);
+}
+
+void KitLibrary::setRescanListener (RescanListener listener)
+{
+    rescanListener = std::move (listener);
+}
+
+juce::File KitLibrary::getUserDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("VANTREL 52");
+}
+
+juce::File KitLibrary::getKitsFolder()
+{
+    return getUserDataFolder().getChildFile ("Kits");
+}
+
+juce::File KitLibrary::getSoundsFolder (int drum)
+{
+    jassert (juce::isPositiveAndBelow (drum, numDrums));
+    return getUserDataFolder().getChildFile ("Sounds").getChildFile (drumDisplayNames[drum]);
+}
+
+void KitLibrary::rescanKits()
+{
+    auto previousKits = std::move (userKits);
+    userKits.clear();
+
+    const auto kitsFolder = getKitsFolder();
+    if (kitsFolder.isDirectory())
+    {
+        for (const auto& file : findFilesWithExtension (kitsFolder, kitFileExtension, true))
+        {
+            const auto folder = file.getParentDirectory();
+            const bool directlyInKits = folder.getFullPathName().equalsIgnoreCase (kitsFolder.getFullPathName());
+            userKits.push_back ({ directlyInKits ? defaultPackName : folder.getFileName(),
+                                  file.getFileNameWithoutExtension(), file });
+        }
+        std::sort (userKits.begin(), userKits.end(), comesBefore);
+    }
+
+    if (rescanListener)
+        rescanListener (previousKits);
+}
+
+juce::StringArray KitLibrary::getPackNames() const
+{
+    juce::StringArray names;
+    for (const auto& kit : userKits)
+        names.addIfNotAlreadyThere (kit.pack);
+    return names;
+}
+
+int KitLibrary::indexOfKitFile (const juce::File& file) const
+{
+    const auto found = std::find_if (userKits.begin(), userKits.end(),
+                                     [&file] (const KitEntry& kit) { return kit.file == file; });
+    return found == userKits.end() ? -1 : (int) std::distance (userKits.begin(), found);
+}
+
+juce::File KitLibrary::getKitFile (const juce::String& packName, const juce::String& kitName)
+{
+    return getKitsFolder().getChildFile (toLibraryFileName (packName, defaultPackName))
+                          .getChildFile (toLibraryFileName (kitName, "Kit") + kitFileExtension);
+}
+
+juce::File KitLibrary::getSoundFile (int drum, const juce::String& soundName)
+{
+    return getSoundsFolder (drum).getChildFile (toLibraryFileName (soundName, "Sound") + soundFileExtension);
+}
+
+std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
+{
+    std::vector<SoundEntry> sounds;
+    const auto folder = getSoundsFolder (drum);
+    if (! folder.isDirectory())
+        return sounds;
+
+    for (const auto& file : findFilesWithExtension (folder, soundFileExtension, false))
+        sounds.push_back ({ file.getFileNameWithoutExtension(), file });
+
+    std::sort (sounds.begin(), sounds.end(),
+               [] (const SoundEntry& a, const SoundEntry& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+    return sounds;
+}
+
+KitValues KitLibrary::captureKitParameters() const
+{
+    KitValues values;
+    for (auto* parameter : parameters.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || ! isKitParameter (ranged->getParameterID()))
+            continue;
+
+        const auto& range = ranged->getNormalisableRange();
+        const auto normalised = juce::jlimit (0.0f, 1.0f, ranged->getValue());
+        values[ranged->getParameterID()] = range.snapToLegalValue (range.convertFrom0to1 (normalised));
+    }
+    return values;
+}

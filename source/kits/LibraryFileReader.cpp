@@ -1,0 +1,63 @@
+#include "kits/LibraryFileReader.h"
+
+#include "processor/StoredSampleCodec.h"
+
+#include <cmath>
+#include <limits>
+
+bool hasTagIgnoringCase (const juce::XmlElement& element, const char* tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag);
+}
+
+std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file, juce::int64 maxBytes)
+{
+    if (! file.existsAsFile() || file.getSize() > maxBytes)
+        return {};
+
+    return juce::XmlDocument::parse (file);
+}
+
+KitValues readParamElements (const juce::XmlElement& root)
+{
+    KitValues values;
+    for (auto* param : root.getChildIterator())
+    {
+        if (! hasTagIgnoringCase (*param, "PARAM"))
+            continue;
+
+        // Beyond the float range a value would become infinite; NaN would pass every range check later.
+        const auto value = param->getStringAttribute ("value").getDoubleValue();
+        if (std::abs (value) <= (double) std::numeric_limits<float>::max())
+            values[param->getStringAttribute ("id")] = (float) value;
+    }
+    return values;
+}
+
+int readDrumIndex (const juce::XmlElement& element)
+{
+    if (! element.hasAttribute ("instrument"))
+        return -1;
+
+    const auto drum = element.getStringAttribute ("instrument").getIntValue();
+    return juce::isPositiveAndBelow (drum, numDrums) ? drum : -1;
+}
+
+std::shared_ptr<const SampleData> readSampleElement (const juce::XmlElement& element)
+{
+    return decodeStoredSample (element.getStringAttribute ("name"), element.getStringAttribute ("data"));
+}
+
+std::array<std::shared_ptr<const SampleData>, numDrums> readSampleElements (const juce::XmlElement& root)
+{
+    std::array<std::shared_ptr<const SampleData>, numDrums> samples;
+    for (auto* element : root.getChildIterator())
+    {
+        if (! hasTagIgnoringCase (*element, "SAMPLE"))
+            continue;
+
+        if (const auto drum = readDrumIndex (*element); drum >= 0)
+            samples[(size_t) drum] = readSampleElement (*element);
+    }
+    return samples;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kits/KitValues.h"
+#include "processor/DrumVocabulary.h"
+#include "processor/SampleData.h"
+
+#include <array>
+#include <memory>
+
+// The one place where kit, sound and pack files are read. What these files hold is untrusted: the
+// readers here hand on only values that the rest of the plug-in can use as they are.
+
+// Larger files are refused unread; a kit carrying a 3-second sample for every drum stays far below.
+inline constexpr juce::int64 maxLibraryFileBytes = 64 * 1024 * 1024;
+
+// The file's document element; null when the file is missing, too large or not XML.
+std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file,
+                                                   juce::int64 maxBytes = maxLibraryFileBytes);
+
+// Tag names match in any letter case (juce::XmlElement::hasTagName allows that only with a debug assertion).
+bool hasTagIgnoringCase (const juce::XmlElement& element, const char* tag);
+
+// The "PARAM" children (tag in any case) as "id" to "value", a later element replacing an earlier
+// one of the same id. A missing value reads as 0; a value that is not finite ("nan", "inf") leaves
+// the element out, as if the file did not hold it.
+KitValues readParamElements (const juce::XmlElement& root);
+
+// The drum of an element's "instrument" attribute, or -1 when it is missing or names no drum.
+int readDrumIndex (const juce::XmlElement& element);
+
+// The sample a "SAMPLE" element stores ("name" and "data"), or null when it does not decode.
+std::shared_ptr<const SampleData> readSampleElement (const juce::XmlElement& element);
+
+// Per drum, the sample of the last "SAMPLE" child naming that drum (null when that one does not
+// decode, or no child names the drum).
+std::array<std::shared_ptr<const SampleData>, numDrums> readSampleElements (const juce::XmlElement& root);

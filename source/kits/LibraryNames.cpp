@@ -1,0 +1,11 @@
+#include "kits/LibraryNames.h"
+
+juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback)
+{
+    const auto legal = juce::File::createLegalFileName (name.trim()).trimCharactersAtStart ("~");
+
+    if (legal.isEmpty() || legal.containsOnly ("."))
+        return fallback;
+
+    return legal;
+}

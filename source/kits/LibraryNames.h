@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// File extensions of the user library, matched in any letter case (juce::File::hasFileExtension).
+inline constexpr const char* kitFileExtension = ".v52kit";
+inline constexpr const char* soundFileExtension = ".v52sound";
+inline constexpr const char* packFileExtension = ".v52pack";
+
+// Turns a pack, kit or sound name, typed by the user or read from a file, into a plain file or folder
+// name that stays inside the folder it is put in: trimmed, without the characters JUCE's legal-name
+// rule removes (path separators among them), without a leading "~" (which juce::File reads as a home
+// folder) and never "", "." or ".." (the fallback instead).
+juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback);

@@ -1,0 +1,112 @@
+#include "kits/KitTestSupport.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+TEST (KitLibrary, AMissingLibraryFolderIsAnEmptyLibrary)
+{
+    VantrelAudioProcessor processor;
+    EXPECT_TRUE (processor.kitLibrary.userKits.empty());
+    EXPECT_EQ (processor.getNumKits(), 12);
+    EXPECT_TRUE (processor.kitLibrary.listSounds (kick).empty());
+    EXPECT_FALSE (KitLibrary::getUserDataFolder().exists());
+    EXPECT_TRUE (KitLibrary::getUserDataFolder().isAChildOf (currentTestHome()));
+}
+
+TEST (KitLibrary, UserKitsFollowTheFactoryKitsByPackThenNameIgnoringCase)
+{
+    writeKit ("zeta/Beta.v52kit", {});
+    writeKit ("zeta/alpha.v52kit", {});
+    writeKit ("Funk.v52kit", {});
+    writeKit ("Live/Old/Snare Set.v52kit", {});
+    writeKit ("Alpha/LOUD.V52KIT", {});
+    writeKitFile ("Alpha/notes.txt", "not a kit");
+    writeKitFile ("Alpha/kit.v52kit.bak", "not a kit");
+
+    VantrelAudioProcessor processor;
+    const std::pair<const char*, const char*> expected[] = {
+        { "Alpha", "LOUD" }, { "My Kits", "Funk" }, { "Old", "Snare Set" }, { "zeta", "alpha" }, { "zeta", "Beta" },
+    };
+    ASSERT_EQ (processor.getNumKits(), 12 + (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
+    {
+        EXPECT_EQ (processor.getKitGroup (12 + i), expected[i].first) << i;
+        EXPECT_EQ (processor.getKitName (12 + i), expected[i].second) << i;
+    }
+    EXPECT_EQ (processor.getKitName (11), "BLACK SIGNAL");
+    EXPECT_EQ (processor.getKitGroup (11), "Darkwave");
+    EXPECT_EQ (processor.getKitName (12 + (int) std::size (expected)), "");
+    EXPECT_EQ (processor.getKitGroup (-1), "");
+    EXPECT_EQ (processor.kitLibrary.getPackNames(), juce::StringArray ({ "Alpha", "My Kits", "Old", "zeta" }));
+}
+
+TEST (KitLibrary, AFolderNamedLikeTheDefaultPackIsAPackOfItsOwn)
+{
+    writeKit ("b.v52kit", {});
+    writeKit ("my kits/a.v52kit", {});
+    writeKit ("my kits/c.v52kit", {});
+
+    VantrelAudioProcessor processor;
+    const auto& library = processor.kitLibrary;
+    ASSERT_EQ (library.userKits.size(), 3u);
+    EXPECT_EQ (library.userKits[0].name, "a");
+    EXPECT_EQ (library.userKits[1].name, "b");
+    EXPECT_EQ (library.userKits[1].pack, "My Kits");
+    EXPECT_EQ (library.getPackNames(), juce::StringArray ({ "my kits", "My Kits" }));
+}
+
+TEST (KitLibrary, NamesNeverLeadOutsideTheLibrary)
+{
+    const auto kits = KitLibrary::getKitsFolder();
+    EXPECT_EQ (KitLibrary::getKitFile ("  ", "  Deep: Cuts? "), kits.getChildFile ("My Kits/Deep Cuts.v52kit"));
+    EXPECT_EQ (KitLibrary::getSoundFile (lowTom, " Boom "), KitLibrary::getUserDataFolder().getChildFile ("Sounds/LOW TOM/Boom.v52sound"));
+
+    for (const juce::String name : { "~", "~root", "..", ".", "...", "a/b", "a\\b", "", "../../x", "~/x", "/etc/passwd" })
+    {
+        SCOPED_TRACE (name);
+        for (const auto& file : { KitLibrary::getKitFile (name, "Kit"), KitLibrary::getKitFile ("Pack", name) })
+        {
+            EXPECT_EQ (file.getParentDirectory().getParentDirectory(), kits);
+            EXPECT_TRUE (file.hasFileExtension (".v52kit"));
+            EXPECT_FALSE (file.getFileNameWithoutExtension().isEmpty());
+        }
+
+        const auto sound = KitLibrary::getSoundFile (crash, name);
+        EXPECT_EQ (sound.getParentDirectory(), KitLibrary::getSoundsFolder (crash));
+        EXPECT_TRUE (sound.isAChildOf (KitLibrary::getUserDataFolder()));
+    }
+    EXPECT_EQ (KitLibrary::getKitFile ("a/b", "~root").getFileName(), "root.v52kit");
+    EXPECT_EQ (KitLibrary::getKitFile ("a/b", "").getParentDirectory().getFileName(), "ab");
+}
+
+TEST (KitLibrary, SoundsOfADrumSortedIgnoringCase)
+{
+    const auto folder = KitLibrary::getSoundsFolder (snare);
+    folder.createDirectory();
+    for (auto* name : { "crack.v52sound", "Boom.V52SOUND", "apple.v52sound", "readme.txt" })
+        folder.getChildFile (name).replaceWithText ("x");
+    folder.getChildFile ("deeper").createDirectory();
+    folder.getChildFile ("deeper/hidden.v52sound").replaceWithText ("x");
+
+    const auto sounds = VantrelAudioProcessor().kitLibrary.listSounds (snare);
+    ASSERT_EQ (sounds.size(), 3u);
+    EXPECT_EQ (sounds[0].name, "apple");
+    EXPECT_EQ (sounds[1].name, "Boom");
+    EXPECT_EQ (sounds[2].name, "crack");
+    EXPECT_EQ (sounds[1].file, folder.getChildFile ("Boom.V52SOUND"));
+}
+
+TEST (KitLibrary, CaptureHoldsEveryKitParameterAsALegalPlainValue)
+{
+    VantrelAudioProcessor processor;
+    moveEveryParameter (processor);
+    const auto values = processor.kitLibrary.captureKitParameters();
+
+    EXPECT_EQ (values.size(), 207u);
+    for (const auto& [id, value] : values)
+    {
+        EXPECT_TRUE (isKitParameter (id)) << id;
+        EXPECT_NEAR (value, plainValue (processor, id), 1.0e-3f * std::max (1.0f, std::abs (value))) << id;
+    }
+    EXPECT_EQ (values.at ("SNARE_MODEL"), std::round (values.at ("SNARE_MODEL")));
+}

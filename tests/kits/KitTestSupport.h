@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kits/KitLibrary.h"
+#include "processor/VantrelAudioProcessor.h"
+
+// Helpers for the kit tests, which run with a fresh temporary HOME and so an empty user library.
+
+// Writes a file below the Kits folder (creating its folders) and returns it.
+inline juce::File writeKitFile (const juce::String& pathBelowKits, const juce::String& text)
+{
+    const auto file = KitLibrary::getKitsFolder().getChildFile (pathBelowKits);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text);
+    return file;
+}
+
+// A kit file holding the given elements (PARAM, SAMPLE) inside its root.
+inline juce::File writeKit (const juce::String& pathBelowKits, const juce::String& elements)
+{
+    return writeKitFile (pathBelowKits, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANTREL52_KIT version=\"1\">"
+                                            + elements + "</VANTREL52_KIT>\n");
+}
+
+inline float plainValue (VantrelAudioProcessor& processor, const juce::String& id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+// Moves every parameter away from its default and from where it stood.
+inline void moveEveryParameter (VantrelAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.9f : 0.1f);
+}
+
+inline std::shared_ptr<const SampleData> makeSample (const juce::String& name)
+{
+    auto sample = std::make_shared<SampleData>();
+    sample->samples.assign (64, 0.25f);
+    sample->name = name;
+    return sample;
+}
