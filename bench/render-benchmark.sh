@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Render benchmark: the standard one-minute pattern through the built bundle with every drum sending
+# to the reverb and the delay and the whole master chain active, at 48 kHz in 512-sample blocks.
+# Prints the host's report; "cpuPerAudioSecond" is the figure (lower is better).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+bundle=$(find "$build/source" -maxdepth 4 -type d -name '*.vst3' | head -n 1)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+settings=()
+for drum in KICK SNARE CLAP LTOM MTOM HTOM RIM CHAT OHAT CRASH TAMB; do
+  settings+=(--set "${drum}_REV=0.3" --set "${drum}_DLY=0.2")
+done
+for master in DRIVE=0.3 PUNCH=0.4 TAPE=0.3 GRIT=0.1 EQ_LOW=3 EQ_MID=-2 EQ_HIGH=2 REV_RETURN=0.5 DLY_RETURN=0.5 \
+              HUM_VEL=0 HUM_TIME=0 HUM_PITCH=0 HUM_TONE=0; do
+  settings+=(--set "$master")
+done
+
+"$build/bin/vantrel-host" render "$bundle" --out "$out" --midi bench/pattern-gm-1min.mid \
+  --rate 48000 --block 512 --program 0 "${settings[@]}"
