@@ -1,16 +1,112 @@
 #include "processor/VantrelAudioProcessor.h"
 
+#include "kits/LibraryFileReader.h"
+
+namespace
+{
+constexpr int defaultMorphKitA = 0;
+constexpr int defaultMorphKitB = 10;
+
+using DrumSamples = std::array<std::shared_ptr<const SampleData>, numDrums>;
+
+// Takes every "SAMPLE" child out of a restored tree, decoding them first. The first element naming
+// a drum decides its sample, even when it does not decode.
+DrumSamples takeStoredSamples (juce::XmlElement& root)
+{
+    DrumSamples samples;
+    std::vector<juce::XmlElement*> sampleElements;
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName() == "SAMPLE")
+            sampleElements.push_back (child);
+
+    for (auto it = sampleElements.rbegin(); it != sampleElements.rend(); ++it)
+    {
+        if (const auto drum = readDrumIndex (**it); drum >= 0)
+            samples[(size_t) drum] = readSampleElement (**it);
+        root.removeChildElement (*it, true);
+    }
+    return samples;
+}
+
+// Every parameter the restored tree gives no finite value keeps the value it has: JUCE's parameter
+// state would otherwise take NaN from a "nan" value and the default for a missing "PARAM".
+void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTreeState& parameters,
+                             const juce::Array<juce::AudioProcessorParameter*>& list)
+{
+    for (auto* parameter : list)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto id = ranged->getParameterID();
+        auto* child = root.getChildByAttribute ("id", id);
+        if (child != nullptr && child->getTagName() == "PARAM"
+            && std::isfinite (child->getStringAttribute ("value").getFloatValue()))
+            continue;
+
+        if (child == nullptr || child->getTagName() != "PARAM")
+        {
+            child = root.createNewChildElement ("PARAM");
+            child->setAttribute ("id", id);
+        }
+        child->setAttribute ("value", parameters.getRawParameterValue (id)->load());
+    }
+}
+
+} // namespace
+
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = parameters.copyState().createXml())
+    auto tree = parameters.copyState();
+    tree.setProperty ("kitName", currentKitName, nullptr);
+    tree.setProperty ("currentKit", currentKitIndex, nullptr);
+    tree.setProperty ("morphA", getKitName (morphA), nullptr);
+    tree.setProperty ("morphB", getKitName (morphB), nullptr);
+
+    for (int drum = 0; drum < numDrums; ++drum)
+    {
+        if (const auto sample = getDrumSample (drum))
+        {
+            juce::ValueTree element ("SAMPLE");
+            element.setProperty ("instrument", drum, nullptr);
+            element.setProperty ("name", sample->name, nullptr);
+            element.setProperty ("data", sample->encoded, nullptr);
+            tree.appendChild (element, nullptr);
+        }
+    }
+
+    if (const auto xml = tree.createXml())
+    {
+        destData.reset();
         copyXmlToBinary (*xml, destData);
+    }
 }
 
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
         return;
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto samples = takeStoredSamples (*xml);
+    keepValuesTheTreeLacks (*xml, parameters, getParameters());
+    const auto newTree = juce::ValueTree::fromXml (*xml);
+
+    parameters.replaceState (newTree);
+
+    for (int drum = 0; drum < numDrums; ++drum)
+        setDrumSample (drum, samples[(size_t) drum]);
+
+    if (newTree.hasProperty ("kitName"))
+        currentKitName = newTree.getProperty ("kitName").toString();
+    currentKitIndex = findKitByName (currentKitName);
+
+    const int a = findKitByName (newTree.getProperty ("morphA").toString());
+    const int b = findKitByName (newTree.getProperty ("morphB").toString());
+    setMorphKits (a >= 0 ? a : defaultMorphKitA, b >= 0 ? b : defaultMorphKitB);
+
+    // The restored morph amount counts as applied, so the morph does not write over the restored values.
+    lastMorphAmount = parameters.getRawParameterValue ("MORPH_AMT")->load();
+    morphNeedsUpdate = false;
 }

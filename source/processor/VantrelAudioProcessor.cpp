@@ -28,8 +28,14 @@ VantrelAudioProcessor::VantrelAudioProcessor()
                                    [this] (int drum, std::shared_ptr<const SampleData> sample)
                                    { setDrumSample (drum, std::move (sample)); });
     kitLibrary.setRescanListener ([this] (const std::vector<KitEntry>& previousKits)
-                                  { currentKitIndex = followKitAcrossRescan (currentKitIndex, previousKits); });
+                                  {
+                                      currentKitIndex = followKitAcrossRescan (currentKitIndex, previousKits);
+                                      morphA = followKitAcrossRescan (morphA, previousKits);
+                                      morphB = followKitAcrossRescan (morphB, previousKits);
+                                  });
     loadKit (0);
+    setMorphKits (0, 10);
+    startTimer (33);
 }
 
 VantrelAudioProcessor::~VantrelAudioProcessor()

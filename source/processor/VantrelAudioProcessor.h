@@ -58,7 +58,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void timerCallback() override {}
+    void timerCallback() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -75,6 +75,10 @@ public:
     void processReverb (int numSamples);
     void processDelay (int numSamples, double tempo);
     void processMasterBus (juce::AudioBuffer<float>& main, int numSamples);
+
+    // Kit morph, applied by the timer on the message thread.
+    void setMorphKits (int kitA, int kitB);
+    void applyKitMorph();
 
     // Dice and undo: message thread only.
     static constexpr size_t maxUndoSteps = 30;
@@ -128,6 +132,11 @@ public:
     juce::Random random;
     juce::Random diceRandom;
     std::vector<ParameterSnapshot> diceUndoStack;
+
+    KitValues morphValuesA;
+    KitValues morphValuesB;
+    float lastMorphAmount = -1.0f;
+    bool morphNeedsUpdate = true;
 
     juce::SpinLock sampleLock;
     std::array<std::shared_ptr<const SampleData>, numDrums> drumSamples;
