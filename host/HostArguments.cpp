@@ -6,7 +6,7 @@ const char* const hostUsage =
     "  vantrel-host render BUNDLE --out DIR [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
     "                      [--midi FILE.mid | --pattern NAME] [--program N] [--set NAME=VALUE ...]\n"
     "                      [--enable-buses] [--state FILE]\n"
-    "  vantrel-host state BUNDLE (--save FILE | --load FILE) [--program N] [--set NAME=VALUE ...]\n";
+    "  vantrel-host state BUNDLE [--load FILE] [--save FILE] [--program N] [--set NAME=VALUE ...]\n";
 
 namespace
 {
@@ -78,7 +78,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--midi")          ok = fileValue (result.midiFile);
         else if (flag == "--pattern")       ok = next (result.pattern);
         else if (flag == "--state")         ok = fileValue (result.stateFile);
-        else if (flag == "--save")        { ok = fileValue (result.stateFile); result.saveState = true; }
+        else if (flag == "--save")        { ok = fileValue (result.saveFile); result.saveState = true; }
         else if (flag == "--load")        { ok = fileValue (result.stateFile); result.loadState = true; }
         else if (flag == "--enable-buses")  result.enableBuses = true;
         else if (flag == "--rate")        { ok = numberValue (8000.0, 384000.0, number); result.sampleRate = number; }
@@ -122,9 +122,9 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         error = "give either --midi or --pattern, not both";
         return false;
     }
-    if (result.command == "state" && result.saveState == result.loadState)
+    if (result.command == "state" && ! result.saveState && ! result.loadState)
     {
-        error = "state needs exactly one of --save FILE or --load FILE";
+        error = "state needs --save FILE, --load FILE or both (loaded first)";
         return false;
     }
     return true;

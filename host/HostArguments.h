@@ -10,7 +10,8 @@ struct HostArguments
     juce::File outDir;
     juce::File midiFile;
     juce::String pattern;
-    juce::File stateFile;      // --state for render, --save or --load for state
+    juce::File stateFile;      // --state for render, --load for state
+    juce::File saveFile;       // --save for state
     bool saveState = false;
     bool loadState = false;
     double sampleRate = 48000.0;

@@ -161,8 +161,8 @@ int runState (const HostArguments& args)
     {
         juce::MemoryBlock block;
         instance.getStateInformation (block);
-        if (! args.stateFile.replaceWithData (block.getData(), block.getSize()))
-            return fail ("cannot write state file: " + args.stateFile.getFullPathName());
+        if (! args.saveFile.replaceWithData (block.getData(), block.getSize()))
+            return fail ("cannot write state file: " + args.saveFile.getFullPathName());
     }
 
     auto* report = new juce::DynamicObject();

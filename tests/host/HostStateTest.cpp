@@ -1,5 +1,8 @@
 #include "support/HostRunner.h"
+#include "support/HostStateFile.h"
 #include "support/TestHome.h"
+#include "processor/StoredSampleCodec.h"
+#include "processor/VantrelAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -32,4 +35,54 @@ TEST (HostState, SavedStateComesBackInAFreshInstance)
     ASSERT_EQ (before.size(), after.size());
     for (int i = 0; i < 247; ++i)
         EXPECT_NEAR ((double) before[i]["value"], (double) after[i]["value"], 1.0e-6) << before[i]["name"].toString();
+}
+
+TEST (HostState, SamplesKitAndParametersSurviveTheHostsStateCalls)
+{
+    // The plug-in's own block, with samples on two drums, made in-process and handed to the host.
+    VantrelAudioProcessor source;
+    source.loadKit (6);
+    auto edit = [&source] (const char* id, float plain)
+    {
+        auto* parameter = source.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    };
+    edit ("KICK_TUNE", -4.5f);
+    edit ("CRASH_MODEL", 2.0f);
+    edit ("MORPH_AMT", 0.7f);
+    for (int drum : { 1, 9 })
+    {
+        std::vector<float> audio (3000);
+        for (size_t i = 0; i < audio.size(); ++i)
+            audio[i] = 0.4f * std::sin ((float) i * 0.01f * (float) (drum + 1));
+        source.setDrumSample (drum, decodeStoredSample ("sample " + juce::String (drum), encodeSampleAsFlac (audio, 48000.0)));
+    }
+    juce::MemoryBlock sourceBlock;
+    source.getStateInformation (sourceBlock);
+
+    const auto given = currentTestHome().getChildFile ("given.state");
+    const auto saved = currentTestHome().getChildFile ("saved.state");
+    writeHostStateFile (given, sourceBlock);
+
+    // A fresh instance in the host loads the given state and saves it again.
+    const auto roundTrip = runHost ({ "state", "BUNDLE", "--load", given.getFullPathName(), "--save", saved.getFullPathName() });
+    ASSERT_EQ (roundTrip.exitCode, 0) << roundTrip.output;
+    const auto block = readPluginBlock (saved);
+
+    VantrelAudioProcessor target;
+    target.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (target.currentKitName, source.currentKitName);
+    EXPECT_EQ (target.currentKitIndex, 6);
+    for (int drum = 0; drum < numDrums; ++drum)
+    {
+        const auto expected = source.getDrumSample (drum), actual = target.getDrumSample (drum);
+        ASSERT_EQ (expected == nullptr, actual == nullptr) << "drum " << drum;
+        if (expected != nullptr)
+        {
+            EXPECT_EQ (actual->encoded, expected->encoded);
+            EXPECT_EQ (actual->name, expected->name);
+        }
+    }
+    for (int i = 0; i < 247; ++i)
+        EXPECT_NEAR (target.getParameters()[i]->getValue(), source.getParameters()[i]->getValue(), 1.0e-6f) << i;
 }
