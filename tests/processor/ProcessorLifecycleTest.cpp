@@ -72,10 +72,26 @@ TEST (ProcessorLifecycle, PrepareSizesTheBuffers)
     EXPECT_EQ (processor.drumBus.getNumSamples(), 512);
     EXPECT_EQ (processor.reverbSend.getNumChannels(), 2);
     EXPECT_EQ (processor.delaySend.getNumSamples(), 512);
+    EXPECT_EQ (processor.gatedReverb.getPreDelayLength(), 4855);
+    EXPECT_EQ (processor.stereoDelay.getLineLength(), 180813);
     EXPECT_DOUBLE_EQ (processor.currentSampleRate, 44100.0);
 
+    // A hit humanized past the end of its block waits for a later one; a new prepare drops it.
+    processor.parameters.getParameter ("HUM_TIME")->setValueNotifyingHost (1.0f);
+    juce::AudioBuffer<float> block (2, 64);
+    for (int attempt = 0; attempt < 50 && processor.hitScheduler.getPending().empty(); ++attempt)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 63);
+        processor.processBlock (block, midi);
+    }
+    ASSERT_FALSE (processor.hitScheduler.getPending().empty());
+
     processor.prepareToPlay (48000.0, 256);
+    EXPECT_TRUE (processor.hitScheduler.getPending().empty());
     EXPECT_EQ (processor.drumBus.getNumSamples(), 256);
+    EXPECT_EQ (processor.gatedReverb.getPreDelayLength(), 5284);
+    EXPECT_EQ (processor.stereoDelay.getLineLength(), 196803);
     EXPECT_DOUBLE_EQ (processor.currentSampleRate, 48000.0);
 }
 
