@@ -18,6 +18,7 @@ int VantrelAudioProcessor::getNumPrograms()
 // updateHostDisplay with programChanged while no factory kit is current.
 int VantrelAudioProcessor::getCurrentProgram()
 {
+    const juce::ScopedLock lock (hostCallLock);
     if (isFactoryKit (currentKitIndex))
         return currentKitIndex;
     return stateRestoreWatch.hasSeenRestore() ? 0 : -1;
@@ -25,10 +26,12 @@ int VantrelAudioProcessor::getCurrentProgram()
 
 void VantrelAudioProcessor::setCurrentProgram (int index)
 {
+    const juce::ScopedLock lock (hostCallLock);
     loadKit (index);
 }
 
 const juce::String VantrelAudioProcessor::getProgramName (int index)
 {
+    const juce::ScopedLock lock (hostCallLock);
     return getKitName (index);
 }

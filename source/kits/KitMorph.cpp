@@ -47,6 +47,10 @@ void VantrelAudioProcessor::setMorphKits (int kitA, int kitB)
 
 void VantrelAudioProcessor::timerCallback()
 {
+    const juce::ScopedTryLock lock (hostCallLock);
+    if (! lock.isLocked())
+        return;
+
     applyKitMorph();
 }
 

@@ -58,6 +58,7 @@ void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTr
 
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (hostCallLock);
     auto tree = parameters.copyState();
     tree.setProperty ("kitName", currentKitName, nullptr);
     tree.setProperty ("currentKit", currentKitIndex, nullptr);
@@ -85,6 +86,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock lock (hostCallLock);
     auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
         return;

@@ -133,6 +133,11 @@ public:
     juce::Random diceRandom;
     std::vector<ParameterSnapshot> diceUndoStack;
 
+    // Until a host attaches its run loop, JUCE's Linux VST3 client runs the plug-in's message thread (and
+    // so the morph timer) apart from the host's UI thread, which makes the state and program calls.
+    // Those calls hold this lock; the timer only tries it and skips a tick when it is taken.
+    juce::CriticalSection hostCallLock;
+
     KitValues morphValuesA;
     KitValues morphValuesB;
     float lastMorphAmount = -1.0f;
