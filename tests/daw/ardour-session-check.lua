@@ -1,10 +1,9 @@
 -- Runs inside ardour7-lua (Ardour's headless session tool) on the dummy backend.
--- Arguments: <session folder> <expect sound: 1 or 0>
+-- Arguments: <session folder>
 -- Prints "ok: ..." per step and "PASSED" at the end. A failed step prints "FAIL: ..." and exits 1 at once,
 -- except a silent plug-in, which lets the later steps run before the check fails.
 
 local sessionFolder = arg[1]
-local expectSound = arg[2] ~= "0"
 local sessionName = "vantrel-daw-check"
 
 local pluginName = "VANTREL 52"
@@ -145,8 +144,6 @@ local function playNotes (route)
     return audioPeak, midiSeen
 end
 
-local silentFailures = {}
-
 local function checkLevel (when)
     local audioPeak, midiSeen = playNotes (drumTrack ())
     local summary = string.format ("%s: %s peak %.1f dBFS after notes 36/38/42", when, pluginName, audioPeak)
@@ -156,12 +153,7 @@ local function checkLevel (when)
     end
     check (midiSeen > 0.0, when .. ": notes 36/38/42 never showed on the track's MIDI meter:"
            .. " the note path of this check is broken, not the plug-in")
-    if expectSound then
-        silentFailures[#silentFailures + 1] = summary
-        print ("silent: " .. summary)
-    else
-        print ("note: " .. summary .. ": silent, and sound is not expected (VANTREL_DAW_EXPECT_SOUND=0)")
-    end
+    fail (summary .. ": silent (needs > " .. audibleFloorDb .. " dBFS)")
 end
 
 local function checkParameters (expected, when)
@@ -234,10 +226,4 @@ checkParameters (expected, "reopened")
 checkLevel ("reopened")
 closeSession ()
 
-if #silentFailures > 0 then
-    fail (pluginName .. " stayed silent (needs > " .. audibleFloorDb .. " dBFS): "
-          .. table.concat (silentFailures, "; ")
-          .. ". Turn VANTREL_DAW_EXPECT_SOUND off (CMake option, or environment when run directly)"
-          .. " while the plug-in makes no sound.")
-end
 print ("PASSED")

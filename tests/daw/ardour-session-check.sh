@@ -5,12 +5,10 @@
 # saved, and the reopened session holds them.
 #
 # Usage: ardour-session-check.sh <path to "Vantrel 52.vst3">
-# VANTREL_DAW_EXPECT_SOUND=0 turns a silent plug-in into a note instead of a failure.
 # Everything Ardour writes goes to a fresh temporary HOME, removed at the end.
 set -euo pipefail
 
 bundle="${1:?usage: $0 <path to the built .vst3 bundle>}"
-expect_sound="${VANTREL_DAW_EXPECT_SOUND:-1}"
 ardour_lua="${ARDOUR_LUA:-/usr/bin/ardour7-lua}"
 ardour_libs="${ARDOUR_LIBS:-/usr/lib/ardour7}"
 vst3_scanner="$ardour_libs/ardour-vst3-scanner"
@@ -50,7 +48,7 @@ echo "ok: scanner cached VANTREL 52"
 
 echo "== session check in ardour7-lua (dummy backend)"
 status=0
-timeout --kill-after=10 150 "$ardour_lua" --exit-when-halted "$lua_script" "$work/session" "$expect_sound" \
+timeout --kill-after=10 150 "$ardour_lua" --exit-when-halted "$lua_script" "$work/session" \
     > "$work/lua.log" 2>&1 || status=$?
 cat "$work/lua.log"
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
