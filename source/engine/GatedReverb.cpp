@@ -10,8 +10,8 @@ constexpr double preDelayLineSeconds = 0.11;
 constexpr int lineMargin = 4;
 constexpr double minimumHoldSeconds = 0.05;
 constexpr double holdRange = 20.0;
-constexpr double toneBaseHz = 800.0;
-constexpr double toneRange = 20.0;
+constexpr float toneBaseHz = 800.0f;
+constexpr float toneRange = 20.0f;
 
 juce::Reverb::Parameters reverbParametersFor (const GatedReverbSettings& settings)
 {
@@ -23,11 +23,6 @@ juce::Reverb::Parameters reverbParametersFor (const GatedReverbSettings& setting
     parameters.width = 1.0f;
     parameters.freezeMode = 0.0f;
     return parameters;
-}
-
-float onePoleCoefficient (double cutoffHz, double sampleRate)
-{
-    return (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * cutoffHz / sampleRate));
 }
 } // namespace
 
@@ -90,7 +85,8 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
     const auto preDelay = getPreDelaySamples (settings);
     const auto hold = getHoldSamples (settings);
     const bool gateWorks = settings.gate < gateAlwaysOpenFrom;
-    const auto k = onePoleCoefficient (toneBaseHz * std::pow (toneRange, (double) settings.tone), sampleRate);
+    const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
+                                    / (float) sampleRate);
 
     for (int start = 0; start < numSamples; start += maxChunk)
     {

@@ -164,7 +164,7 @@ float MasterChain::tape (float x, int channel, const StageValues& values) noexce
 void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
 {
     numSamples = juce::jmin (numSamples, main.getNumSamples());
-    if (numSamples <= 0 || main.getNumChannels() < 2)
+    if (main.getNumChannels() < 2)
         return;
 
     StageValues values {};

@@ -9,8 +9,8 @@ namespace
 {
 constexpr double lineSeconds = 4.1;
 constexpr int lineMargin = 4;
-constexpr double toneBaseHz = 1200.0;
-constexpr double toneRange = 12.0;
+constexpr float toneBaseHz = 1200.0f;
+constexpr float toneRange = 12.0f;
 } // namespace
 
 int StereoDelay::lineLengthFor (double sampleRate) noexcept
@@ -63,8 +63,8 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
 
     const auto delay = getDelaySamples (settings, tempoBpm);
     const auto feedback = settings.feedback;
-    const auto k = (float) (1.0 - std::exp (-juce::MathConstants<double>::twoPi * toneBaseHz
-                                            * std::pow (toneRange, (double) settings.tone) / sampleRate));
+    const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
+                                    / (float) sampleRate);
     auto* lineLeft = delayLine.getWritePointer (0);
     auto* lineRight = delayLine.getWritePointer (1);
 

@@ -28,8 +28,9 @@ DrumSamples takeStoredSamples (juce::XmlElement& root)
     return samples;
 }
 
-// Every parameter the restored tree gives no finite value keeps the value it has: JUCE's parameter
-// state would otherwise take NaN from a "nan" value and the default for a missing "PARAM".
+// JUCE's parameter state takes each parameter's value from the last child whose "id" names it,
+// whatever its tag: NaN from a "nan" value, the default when that child has no value or when no
+// child names the parameter. Every parameter the restored tree gives no finite value keeps its own.
 void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTreeState& parameters,
                              const juce::Array<juce::AudioProcessorParameter*>& list)
 {
@@ -40,17 +41,24 @@ void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTr
             continue;
 
         const auto id = ranged->getParameterID();
-        auto* child = root.getChildByAttribute ("id", id);
-        if (child != nullptr && child->getTagName() == "PARAM"
-            && std::isfinite (child->getStringAttribute ("value").getFloatValue()))
-            continue;
-
-        if (child == nullptr || child->getTagName() != "PARAM")
+        const auto current = parameters.getRawParameterValue (id)->load();
+        bool named = false;
+        for (auto* child : root.getChildIterator())
         {
-            child = root.createNewChildElement ("PARAM");
-            child->setAttribute ("id", id);
+            if (child->getStringAttribute ("id") != id)
+                continue;
+
+            named = true;
+            if (! child->hasAttribute ("value") || ! std::isfinite (child->getStringAttribute ("value").getFloatValue()))
+                child->setAttribute ("value", current);
         }
-        child->setAttribute ("value", parameters.getRawParameterValue (id)->load());
+
+        if (! named)
+        {
+            auto* child = root.createNewChildElement ("PARAM");
+            child->setAttribute ("id", id);
+            child->setAttribute ("value", current);
+        }
     }
 }
 

@@ -182,6 +182,12 @@ TEST (MasterChain, EqRebuildsOnlyForMovesAboveAHundredthOfADecibel)
         render (chain, { 0.1f }, settings);
         EXPECT_EQ (chain.getEqGainCache()[0], built) << gain;
     }
+
+    // A block of no samples (hosts send them to pass parameter changes) builds as well.
+    settings.eqLowDb = 5.0f;
+    juce::AudioBuffer<float> empty (2, 0);
+    chain.process (empty, 0, settings);
+    EXPECT_EQ (chain.getEqGainCache()[0], 5.0f);
 }
 
 TEST (MasterChain, EqRunsOnlyWhenABandLeavesZero)

@@ -254,3 +254,18 @@ TEST (StereoDelay, OverflowingStateStartsAgainFromSilence)
     delay.process (block, 512, settings, 120.0);
     EXPECT_NEAR (windowSum (block, 0, 48, 48), 1.0, 1e-3);
 }
+
+TEST (StereoDelay, AnEchoStartsWithOneStepOfTheToneFilterInSinglePrecision)
+{
+    for (const auto tone : { 0.0f, 0.5f, 0.75f })
+    {
+        auto settings = syncedSettings (sixteenth, false, 0.0f);
+        settings.sync = false;
+        settings.timeMs = 10.0f;
+        settings.tone = tone;
+        const auto output = renderImpulse (44100.0, 1000, settings, 120.0);
+
+        const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * 1200.0f * std::pow (12.0f, tone) / 44100.0f);
+        EXPECT_EQ (output.getSample (0, 441), k) << tone;
+    }
+}

@@ -236,6 +236,32 @@ TEST (PluginState, RestoreRulesForRootSamplesAndKitName)
     EXPECT_NE (saved->getChildByName ("sample"), nullptr);
 }
 
+// The parameter state takes each parameter's value from the last child naming it, whatever its tag,
+// and its default when that child has no value.
+TEST (PluginState, ChildrenWithoutANumberLeaveTheParameterAsItWas)
+{
+    VantrelAudioProcessor source;
+    auto xml = stateXml (source);
+    xml->getChildByAttribute ("id", "KICK_TUNE")->removeAttribute ("value");
+    auto addChild = [&xml] (const char* tag, const char* id, const char* value)
+    {
+        auto* child = xml->createNewChildElement (tag);
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", value);
+    };
+    addChild ("PARAM", "SNARE_TUNE", "nan");
+    addChild ("OTHER", "CLAP_TUNE", "inf");
+
+    VantrelAudioProcessor target;
+    const std::pair<const char*, float> kept[] = { { "KICK_TUNE", 3.0f }, { "SNARE_TUNE", -4.0f }, { "CLAP_TUNE", 5.0f } };
+    for (const auto& [id, value] : kept)
+        setPlain (target, id, value);
+    restore (target, blockFromXml (*xml));
+
+    for (const auto& [id, value] : kept)
+        EXPECT_NEAR (target.parameters.getRawParameterValue (id)->load(), value, 1.0e-5f) << id;
+}
+
 TEST (PluginState, AStoredKitNameThatMatchesNoKitIsKeptForDisplay)
 {
     VantrelAudioProcessor source;
