@@ -77,8 +77,8 @@ public:
     ImportResult importFile (const juce::File& file);
     // Writes the pack's kits into one pack file: the chosen file with the extension ".v52pack". When
     // that changed the name and the file exists, the next free name instead (the user confirmed only
-    // the name they chose). The file written, or juce::File() when no kit of the pack could be read
-    // or the file could not be written.
+    // the name they chose). The file written, or juce::File() when no kit of the pack could be read,
+    // the pack would be too large for an import to read back, or the file could not be written.
     juce::File exportPack (const juce::String& packName, const juce::File& chosenFile);
     // Writes the drum's sound (replacing one of that name); the full path, or "".
     juce::String saveSound (int drum, const juce::String& soundName);
