@@ -1,14 +1,13 @@
 #include "kits/KitLibrary.h"
 
 #include "kits/LibraryNames.h"
+#include "kits/PlainParameterValue.h"
 #include "processor/DrumVocabulary.h"
 
 #include <algorithm>
 
 namespace
 {
-const juce::String defaultPackName { "My Kits" };
-
 bool comesBefore (const KitEntry& a, const KitEntry& b)
 {
     if (const auto byPack = a.pack.compareIgnoreCase (b.pack); byPack != 0)
@@ -77,7 +76,7 @@ void KitLibrary::rescanKits()
         {
             const auto folder = file.getParentDirectory();
             const bool directlyInKits = folder.getFullPathName().equalsIgnoreCase (kitsFolder.getFullPathName());
-            userKits.push_back ({ directlyInKits ? defaultPackName : folder.getFileName(),
+            userKits.push_back ({ directlyInKits ? juce::String (defaultPackName) : folder.getFileName(),
                                   file.getFileNameWithoutExtension(), file });
         }
         std::sort (userKits.begin(), userKits.end(), comesBefore);
@@ -137,9 +136,7 @@ KitValues KitLibrary::captureKitParameters() const
         if (ranged == nullptr || ! isKitParameter (ranged->getParameterID()))
             continue;
 
-        const auto& range = ranged->getNormalisableRange();
-        const auto normalised = juce::jlimit (0.0f, 1.0f, ranged->getValue());
-        values[ranged->getParameterID()] = range.snapToLegalValue (range.convertFrom0to1 (normalised));
+        values[ranged->getParameterID()] = getPlainValue (*ranged);
     }
     return values;
 }

@@ -23,6 +23,14 @@ struct SoundEntry
     juce::File file;
 };
 
+// What importFile did with the kits and sounds of a file.
+struct ImportResult
+{
+    int imported = 0;     // written into the library
+    int damaged = 0;      // left out: a sample they store does not decode
+    int notWritten = 0;   // left out: their file could not be written
+};
+
 // The user library, the folder "VANTREL 52" in the user's Documents folder: kits in Kits (packs are
 // its sub-folders), sounds in Sounds/<drum display name>. Message thread only.
 class KitLibrary
@@ -54,6 +62,36 @@ public:
 
     // The current plain value of every kit parameter.
     KitValues captureKitParameters() const;
+
+    // Kit, sound and pack files. A name typed by the user or read from a file only ever leads into
+    // Kits or Sounds, and every file is written whole or not at all.
+
+    // Writes the current kit (replacing a kit of that pack and name) and rescans; the file's full
+    // path, or "" when the name is blank or the file could not be written.
+    juce::String saveKit (const juce::String& kitName, const juce::String& packName);
+    // Moves userKits[userKitIndex] to the trash, then removes its pack folder once empty (never Kits
+    // itself) and rescans. False, with the kit in place, when the move fails.
+    bool deleteKit (int userKitIndex);
+    // Copies the kits of a kit or pack file, or the sound of a sound file, into the library, each
+    // under the first free name of its pack or drum (never replacing a file), and rescans.
+    ImportResult importFile (const juce::File& file);
+    // Writes the pack's kits into one pack file: the chosen file with the extension ".v52pack". When
+    // that changed the name and the file exists, the next free name instead (the user confirmed only
+    // the name they chose). The file written, or juce::File() when no kit of the pack could be read,
+    // the pack would be too large for an import to read back, or the file could not be written.
+    juce::File exportPack (const juce::String& packName, const juce::File& chosenFile);
+    // Writes the drum's sound (replacing one of that name); the full path, or "".
+    juce::String saveSound (int drum, const juce::String& soundName);
+    // Applies a sound file's settings and sample to the drum, whichever drum it was saved from. False,
+    // with nothing changed, when the file is no sound file.
+    bool loadSound (int drum, const juce::File& soundFile);
+
+    // One SAMPLE per drum (all drums for a negative drum) that holds a sample and plays it.
+    void addSampleElements (juce::XmlElement& parent, int drum) const;
+    static void addParamElements (juce::XmlElement& parent, const KitValues& values);
+    // Writes a copy of the element, named after its file, to the wanted file or, when that exists,
+    // to its first free numbered sibling.
+    static bool saveElementToFile (const juce::XmlElement& element, const juce::File& wantedFile);
 
     juce::AudioProcessorValueTreeState& parameters;
     std::vector<KitEntry> userKits;   // sorted by pack, then name, ignoring case

@@ -2,18 +2,13 @@
 
 #include "kits/FactoryKits.h"
 #include "kits/LibraryFileReader.h"
+#include "kits/PlainParameterValue.h"
 
 namespace
 {
 int numFactoryKits()
 {
     return (int) getFactoryKits().size();
-}
-
-void setPlainValue (juce::RangedAudioParameter& parameter, float plainValue)
-{
-    const auto& range = parameter.getNormalisableRange();
-    parameter.setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (plainValue)));
 }
 } // namespace
 

@@ -13,7 +13,8 @@
 // Larger files are refused unread; a kit carrying a 3-second sample for every drum stays far below.
 inline constexpr juce::int64 maxLibraryFileBytes = 64 * 1024 * 1024;
 
-// The file's document element; null when the file is missing, too large or not XML.
+// The file's document element; null when the file is missing, too large or not XML, or when it nests
+// deeper than any library file or declares a document type, either of which could take the parser down.
 std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file,
                                                    juce::int64 maxBytes = maxLibraryFileBytes);
 
@@ -30,6 +31,13 @@ int readDrumIndex (const juce::XmlElement& element);
 
 // The sample a "SAMPLE" element stores ("name" and "data"), or null when it does not decode.
 std::shared_ptr<const SampleData> readSampleElement (const juce::XmlElement& element);
+
+// Whether every "SAMPLE" child names a drum and decodes. An import refuses an item with a damaged
+// sample rather than keep it in the library.
+bool hasOnlyIntactSamples (const juce::XmlElement& item);
+
+// The drum a sound file was saved from; -1 when the file is no sound file or names no drum.
+int readSoundFileDrum (const juce::File& file);
 
 // Per drum, the sample of the last "SAMPLE" child naming that drum (null when that one does not
 // decode, or no child names the drum).

@@ -9,3 +9,8 @@ juce::String toLibraryFileName (const juce::String& name, const juce::String& fa
 
     return legal;
 }
+
+juce::File firstFreeFileLike (const juce::File& wanted)
+{
+    return wanted.exists() ? wanted.getNonexistentSibling (false) : wanted;
+}

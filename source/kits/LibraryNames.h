@@ -7,8 +7,16 @@ inline constexpr const char* kitFileExtension = ".v52kit";
 inline constexpr const char* soundFileExtension = ".v52sound";
 inline constexpr const char* packFileExtension = ".v52pack";
 
+// The pack of kits lying directly in Kits, and of kits saved without a pack name.
+inline constexpr const char* defaultPackName = "My Kits";
+
 // Turns a pack, kit or sound name, typed by the user or read from a file, into a plain file or folder
 // name that stays inside the folder it is put in: trimmed, without the characters JUCE's legal-name
 // rule removes (path separators among them), without a leading "~" (which juce::File reads as a home
 // folder) and never "", "." or ".." (the fallback instead).
 juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback);
+
+// The wanted file when nothing stands there, else the first free numbered sibling: "Funk" becomes
+// "Funk2" (then "Funk3" ...), a name ending in a digit gets "_" before the number ("Kit 1" becomes
+// "Kit 1_2"), and a number in brackets counts on ("Kit (3)" becomes "Kit (4)").
+juce::File firstFreeFileLike (const juce::File& wanted);

@@ -1,0 +1,22 @@
+#include "kits/KitLibrary.h"
+
+#include "kits/UserTrash.h"
+
+bool KitLibrary::deleteKit (int userKitIndex)
+{
+    if (! juce::isPositiveAndBelow (userKitIndex, (int) userKits.size()))
+        return false;
+
+    // Only into the trash: a kit that cannot go there stays where it is.
+    const auto file = userKits[(size_t) userKitIndex].file;
+    const bool trashed = moveToUserTrash (file);
+
+    // A pack folder goes with its last kit (deleteFile removes a folder only while it is empty).
+    const auto folder = file.getParentDirectory();
+    if (! folder.getFullPathName().equalsIgnoreCase (getKitsFolder().getFullPathName())
+        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        folder.deleteFile();
+
+    rescanKits();
+    return trashed;
+}

@@ -1,0 +1,53 @@
+#include "kits/KitLibrary.h"
+
+#include "kits/LibraryFileFormat.h"
+#include "kits/LibraryFileReader.h"
+
+namespace
+{
+// An attribute that is there counts even when empty; only a missing one takes the fallback.
+juce::String attributeOr (const juce::XmlElement& element, const char* name, const juce::String& fallback)
+{
+    return element.hasAttribute (name) ? element.getStringAttribute (name) : fallback;
+}
+} // namespace
+
+ImportResult KitLibrary::importFile (const juce::File& file)
+{
+    ImportResult result;
+    const auto root = readLibraryFile (file);
+    if (root == nullptr)
+        return result;
+
+    auto importItem = [&result] (const juce::XmlElement& item, const juce::File& wantedFile)
+    {
+        if (! hasOnlyIntactSamples (item))
+            ++result.damaged;
+        else if (saveElementToFile (item, wantedFile))
+            ++result.imported;
+        else
+            ++result.notWritten;
+    };
+    const auto fileName = file.getFileNameWithoutExtension();
+
+    if (hasTagIgnoringCase (*root, packRootTag))
+    {
+        // Each kit goes into the pack the file names; its own "pack" attribute is copied, not followed.
+        const auto pack = attributeOr (*root, "name", fileName);
+        for (auto* kit : root->getChildIterator())
+            if (hasTagIgnoringCase (*kit, kitRootTag))
+                importItem (*kit, getKitFile (pack, attributeOr (*kit, "name", "Kit")));
+    }
+    else if (hasTagIgnoringCase (*root, kitRootTag))
+    {
+        importItem (*root, getKitFile (attributeOr (*root, "pack", "Imported"), attributeOr (*root, "name", fileName)));
+    }
+    else if (hasTagIgnoringCase (*root, soundRootTag))
+    {
+        if (const auto drum = readDrumIndex (*root); drum >= 0)
+            importItem (*root, getSoundFile (drum, attributeOr (*root, "name", fileName)));
+    }
+
+    rescanKits();
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "kits/KitLibrary.h"
+
+// What the editor tells the user after the library's file operations.
+
+inline constexpr const char* kitNotSavedMessage = "The kit could not be saved.";
+inline constexpr const char* soundNotSavedMessage = "The sound could not be saved.";
+inline constexpr const char* packNotExportedMessage = "The pack could not be exported.";
+inline constexpr const char* nothingToImportMessage = "No VANTREL 52 kit, sound or pack was found in this file.";
+
+// "3 items imported.", with what was left out and why; nothingToImportMessage when the file held
+// nothing to import, and a write failure never reads as that.
+juce::String describeImport (const ImportResult& result);
+
+// "The pack "<pack>" was exported.", naming the file when it is not the one the user chose;
+// packNotExportedMessage when nothing was written (writtenFile is juce::File()).
+juce::String describeExport (const juce::String& packName, const juce::File& chosenFile, const juce::File& writtenFile);

@@ -1,0 +1,80 @@
+#include "kits/UserTrash.h"
+
+#include "kits/LibraryFileWriter.h"
+
+#if JUCE_LINUX || JUCE_BSD
+
+namespace
+{
+// The original path as the trash entry keeps it: the bytes of its UTF-8 text, escaped as in URLs.
+juce::String escapePath (const juce::String& path)
+{
+    const juce::String keptAsTheyAre ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/-_.~");
+    const char* const hexDigits = "0123456789ABCDEF";
+    juce::String escaped;
+    for (auto* byte = path.toRawUTF8(); *byte != 0; ++byte)
+    {
+        const auto c = (unsigned char) *byte;
+        if (keptAsTheyAre.containsChar ((juce::juce_wchar) c))
+            escaped << (char) c;
+        else
+            escaped << '%' << hexDigits[c >> 4] << hexDigits[c & 15];
+    }
+    return escaped;
+}
+
+juce::MemoryBlock makeTrashInfo (const juce::File& original)
+{
+    juce::MemoryOutputStream info;
+    info << "[Trash Info]\n"
+         << "Path=" << escapePath (original.getFullPathName()) << "\n"
+         << "DeletionDate=" << juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S") << "\n";
+    return info.getMemoryBlock();
+}
+} // namespace
+
+juce::File getHomeTrashFolder()
+{
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto base = juce::File::isAbsolutePath (dataHome)
+                          ? juce::File (dataHome)
+                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    return base.getChildFile ("Trash");
+}
+
+bool moveToUserTrash (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    const auto trash = getHomeTrashFolder();
+    const auto filesFolder = trash.getChildFile ("files");
+    const auto infoFolder = trash.getChildFile ("info");
+    if (filesFolder.createDirectory().failed() || infoFolder.createDirectory().failed())
+        return false;
+
+    // A name that neither the trashed files nor their entries use yet: Funk.v52kit, Funk.2.v52kit ...
+    auto trashName = file.getFileName();
+    for (int number = 2; filesFolder.getChildFile (trashName).exists()
+                         || infoFolder.getChildFile (trashName + ".trashinfo").exists(); ++number)
+        trashName = file.getFileNameWithoutExtension() + "." + juce::String (number) + file.getFileExtension();
+
+    const auto infoFile = infoFolder.getChildFile (trashName + ".trashinfo");
+    if (! writeFileWhole (infoFile, makeTrashInfo (file)))
+        return false;
+
+    if (file.moveFileTo (filesFolder.getChildFile (trashName)))
+        return true;
+
+    infoFile.deleteFile();
+    return false;
+}
+
+#else
+
+bool moveToUserTrash (const juce::File& file)
+{
+    return file.existsAsFile() && file.moveToTrash();
+}
+
+#endif
