@@ -1,10 +1,12 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include "kits/LibraryFileReader.h"
+#include "processor/UntrustedXml.h"
 
 namespace
 {
 constexpr int defaultMorphKitA = 0;
+constexpr juce::uint32 stateMagicNumber = 0x21324356;   // "VC2!"
 constexpr int defaultMorphKitB = 10;
 
 using DrumSamples = std::array<std::shared_ptr<const SampleData>, numDrums>;
@@ -62,6 +64,22 @@ void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTr
     }
 }
 
+// The XML of a state block (JUCE's binary XML layout); null when the block is not one.
+std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagicNumber)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0)
+        return {};
+
+    return parseUntrustedXml (juce::String::fromUTF8 (bytes + 8, juce::jmin (sizeInBytes - 8, length)));
+}
 } // namespace
 
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -95,7 +113,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock lock (hostCallLock);
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = readStateBlock (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
         return;
 

@@ -157,6 +157,9 @@ TEST (PluginState, UnusableBlocksChangeNothing)
         { "zero length", zeroLength },
         { "not XML", blockFromText ("this is not xml at all") },
         { "wrong root", blockFromText ("<?xml version=\"1.0\"?> <STATE kitName=\"x\"/>") },
+        { "nested 100000 deep", blockFromText ("<PARAMS>" + juce::String::repeatedString ("<a>", 100000)
+                                               + juce::String::repeatedString ("</a>", 100000) + "</PARAMS>") },
+        { "entity bomb", blockFromText ("<!DOCTYPE PARAMS [<!ENTITY a \"x&a;\">]><PARAMS kitName=\"&a;\"/>") },
     };
 
     VantrelAudioProcessor other;
