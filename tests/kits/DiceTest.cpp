@@ -1,20 +1,10 @@
 #include "processor/VantrelAudioProcessor.h"
+#include "support/ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-float plain (VantrelAudioProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue (id)->load();
-}
-
-void setPlain (VantrelAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 std::vector<float> allValues (VantrelAudioProcessor& processor)
 {
     std::vector<float> values;
@@ -40,12 +30,12 @@ TEST (Dice, WildnessBoundsHowFarARollMoves)
             setPlain (processor, "SNARE_TUNE", 0.0f);
             setPlain (processor, "SNARE_P3", 0.5f);
             processor.diceSound (snare);
-            largestTuneMove = juce::jmax (largestTuneMove, std::abs (plain (processor, "SNARE_TUNE")));
+            largestTuneMove = juce::jmax (largestTuneMove, std::abs (plainValue (processor, "SNARE_TUNE")));
             // P3 moves the fraction w of the way to a draw in [0, 1).
-            EXPECT_LE (std::abs (plain (processor, "SNARE_P3") - 0.5f), 0.5f * c.p3Fraction + 1.0e-5f);
-            EXPECT_GE (plain (processor, "SNARE_DECAY"), 0.03f - 1.0e-6f);
-            const int type = (int) plain (processor, "SNARE_FTYPE");
-            const float cutoff = plain (processor, "SNARE_CUTOFF");
+            EXPECT_LE (std::abs (plainValue (processor, "SNARE_P3") - 0.5f), 0.5f * c.p3Fraction + 1.0e-5f);
+            EXPECT_GE (plainValue (processor, "SNARE_DECAY"), 0.03f - 1.0e-6f);
+            const int type = (int) plainValue (processor, "SNARE_FTYPE");
+            const float cutoff = plainValue (processor, "SNARE_CUTOFF");
             const std::pair<float, float> ranges[] = { { 1500.0f, 20000.0f }, { 20.0f, 2500.0f }, { 300.0f, 7000.0f } };
             EXPECT_GE (cutoff, ranges[type].first * 0.999f);
             EXPECT_LE (cutoff, ranges[type].second * 1.001f);
@@ -54,7 +44,7 @@ TEST (Dice, WildnessBoundsHowFarARollMoves)
         EXPECT_GT (largestTuneMove, 0.8f * c.maxTuneMove);
         EXPECT_EQ (processor.currentKitIndex, -1);
         EXPECT_EQ (processor.currentKitName, "(dice)");
-        EXPECT_FLOAT_EQ (plain (processor, "SNARE_LEVEL"), 0.8f);
+        EXPECT_FLOAT_EQ (plainValue (processor, "SNARE_LEVEL"), 0.8f);
     }
 }
 
@@ -88,8 +78,8 @@ TEST (Dice, RollKitThenUndoRestoresEveryKitParameter)
         }
         ++index;
     }
-    EXPECT_FLOAT_EQ (plain (processor, "OHAT_MUTE"), 1.0f);
-    EXPECT_FLOAT_EQ (plain (processor, "KICK_OUT"), 3.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "OHAT_MUTE"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "KICK_OUT"), 3.0f);
 }
 
 TEST (Dice, UndoStackKeepsThirtySteps)
@@ -110,14 +100,14 @@ TEST (Dice, UndoStackKeepsThirtySteps)
 TEST (Dice, NonFiniteValuesNeverReachAParameter)
 {
     VantrelAudioProcessor processor;
-    const float tune = plain (processor, "KICK_TUNE");
+    const float tune = plainValue (processor, "KICK_TUNE");
     processor.setParameterValue ("KICK_TUNE", std::numeric_limits<float>::quiet_NaN());
     processor.setParameterValue ("NO_SUCH_ID", 1.0f);
-    EXPECT_FLOAT_EQ (plain (processor, "KICK_TUNE"), tune);
+    EXPECT_FLOAT_EQ (plainValue (processor, "KICK_TUNE"), tune);
 
     processor.pushUndoSnapshot();
     processor.diceUndoStack.back()[0] = std::numeric_limits<float>::infinity();
     setPlain (processor, "KICK_TUNE", 5.0f);
     EXPECT_TRUE (processor.undoDice());
-    EXPECT_FLOAT_EQ (plain (processor, "KICK_TUNE"), 5.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "KICK_TUNE"), 5.0f);
 }

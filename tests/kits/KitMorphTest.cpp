@@ -1,20 +1,10 @@
 #include "processor/VantrelAudioProcessor.h"
+#include "support/ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-float plain (VantrelAudioProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue (id)->load();
-}
-
-void setPlain (VantrelAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 float kitValue (const KitValues& values, VantrelAudioProcessor& processor, const juce::String& id)
 {
     const auto found = values.find (id);
@@ -36,7 +26,7 @@ TEST (KitMorph, HalfwayBlendsEveryKitParameterByItsKind)
 
     EXPECT_EQ (processor.currentKitName, "NEON 808 > COLD WAVE 50%");
     EXPECT_EQ (processor.currentKitIndex, -1);
-    EXPECT_FLOAT_EQ (plain (processor, "KICK_MUTE"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (processor, "KICK_MUTE"), 1.0f);
 
     for (auto* parameter : processor.getParameters())
     {
@@ -50,7 +40,7 @@ TEST (KitMorph, HalfwayBlendsEveryKitParameterByItsKind)
             expected = vb;
         else if (id.endsWith ("_CUTOFF"))
             expected = std::sqrt (juce::jmax (va, 20.0f) * juce::jmax (vb, 20.0f));
-        EXPECT_NEAR (plain (processor, id), expected, 1.0e-3f * juce::jmax (1.0f, std::abs (expected))) << id;
+        EXPECT_NEAR (plainValue (processor, id), expected, 1.0e-3f * juce::jmax (1.0f, std::abs (expected))) << id;
     }
 }
 
@@ -65,17 +55,17 @@ TEST (KitMorph, OnlyMovesOfTheAmountOrNewKitsApplyIt)
     setPlain (processor, "KICK_TUNE", 11.0f);
     processor.parameters.getParameter ("MORPH_AMT")->setValueNotifyingHost (0.30005f);
     processor.timerCallback();
-    EXPECT_FLOAT_EQ (plain (processor, "KICK_TUNE"), 11.0f) << "a move below the step writes nothing";
+    EXPECT_FLOAT_EQ (plainValue (processor, "KICK_TUNE"), 11.0f) << "a move below the step writes nothing";
 
     setPlain (processor, "MORPH_AMT", 0.3002f);
     processor.timerCallback();
-    EXPECT_NE (plain (processor, "KICK_TUNE"), 11.0f);
+    EXPECT_NE (plainValue (processor, "KICK_TUNE"), 11.0f);
     EXPECT_EQ (processor.currentKitName, "NEON 808 > COLD WAVE 30%");
 
     setPlain (processor, "KICK_TUNE", 11.0f);
     processor.setMorphKits (3, 10);
     processor.timerCallback();
-    EXPECT_NE (plain (processor, "KICK_TUNE"), 11.0f);
+    EXPECT_NE (plainValue (processor, "KICK_TUNE"), 11.0f);
     EXPECT_TRUE (processor.currentKitName.startsWith ("OUTRUN DMX > "));
 
     setPlain (processor, "MORPH_ON", 0.0f);
@@ -96,11 +86,11 @@ TEST (KitMorph, EndsTakeEachKitAndNonFiniteValuesNeverLand)
 
     setPlain (processor, "MORPH_AMT", 1.0f);
     processor.timerCallback();
-    EXPECT_TRUE (std::isfinite (plain (processor, "SNARE_TUNE")));
-    EXPECT_NEAR (plain (processor, "KICK_CUTOFF"), 20.0f, 0.01f);   // 5 Hz counts as 20 Hz
+    EXPECT_TRUE (std::isfinite (plainValue (processor, "SNARE_TUNE")));
+    EXPECT_NEAR (plainValue (processor, "KICK_CUTOFF"), 20.0f, 0.01f);   // 5 Hz counts as 20 Hz
 
     setPlain (processor, "MORPH_AMT", 0.0f);
     processor.timerCallback();
-    EXPECT_NEAR (plain (processor, "KICK_CUTOFF"), 20000.0f, 1.0f);
-    EXPECT_NEAR (plain (processor, "DLY_MS"), 375.0f, 0.01f);
+    EXPECT_NEAR (plainValue (processor, "KICK_CUTOFF"), 20000.0f, 1.0f);
+    EXPECT_NEAR (plainValue (processor, "DLY_MS"), 375.0f, 0.01f);
 }

@@ -2,6 +2,7 @@
 
 #include "kits/KitLibrary.h"
 #include "processor/VantrelAudioProcessor.h"
+#include "support/ParameterAccess.h"
 
 // Helpers for the kit tests, which run with a fresh temporary HOME and so an empty user library.
 
@@ -19,11 +20,6 @@ inline juce::File writeKit (const juce::String& pathBelowKits, const juce::Strin
 {
     return writeKitFile (pathBelowKits, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANTREL52_KIT version=\"1\">"
                                             + elements + "</VANTREL52_KIT>\n");
-}
-
-inline float plainValue (VantrelAudioProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue (id)->load();
 }
 
 // Moves every parameter away from its default and from where it stood.

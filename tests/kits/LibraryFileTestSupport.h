@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/KitTestSupport.h"
+#include "support/ParameterAccess.h"
 #include "processor/StoredSampleCodec.h"
 #include "support/TestHome.h"
 
@@ -20,12 +21,6 @@ inline std::shared_ptr<const SampleData> makeStoredSample (const juce::String& n
     sample->name = name;
     sample->encoded = encodeSampleAsFlac (tone, 44100.0);
     return sample;
-}
-
-inline void setPlain (VantrelAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 // Every file below a folder, as paths relative to it, sorted.

@@ -1,5 +1,6 @@
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
+#include "support/ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +66,6 @@ juce::String encodedOf (VantrelAudioProcessor& processor, int drum)
     return sample != nullptr ? sample->encoded : juce::String ("(none)");
 }
 
-void setPlain (VantrelAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 } // namespace
 
 TEST (PluginState, AFreshStateHoldsTheParametersKitAndMorphKits)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "processor/VantrelAudioProcessor.h"
+
+// A parameter's plain value (hertz, semitones, a choice index) by its ID.
+inline float plainValue (VantrelAudioProcessor& processor, const juce::String& id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+inline void setPlain (VantrelAudioProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
