@@ -5,13 +5,6 @@
 
 namespace
 {
-std::vector<float> allValues (VantrelAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
 } // namespace
 
 TEST (Dice, WildnessBoundsHowFarARollMoves)

@@ -52,14 +52,6 @@ void restore (VantrelAudioProcessor& processor, const juce::MemoryBlock& block)
     processor.setStateInformation (block.getData(), (int) block.getSize());
 }
 
-std::vector<float> allValues (VantrelAudioProcessor& processor)
-{
-    std::vector<float> values;
-    for (auto* parameter : processor.getParameters())
-        values.push_back (parameter->getValue());
-    return values;
-}
-
 juce::String encodedOf (VantrelAudioProcessor& processor, int drum)
 {
     const auto sample = processor.getDrumSample (drum);

@@ -13,3 +13,12 @@ inline void setPlain (VantrelAudioProcessor& processor, const juce::String& id, 
     auto* parameter = processor.parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
+
+// Every parameter's normalised value, in the processor's order.
+inline std::vector<float> allValues (VantrelAudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
