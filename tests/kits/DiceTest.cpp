@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-} // namespace
-
 TEST (Dice, WildnessBoundsHowFarARollMoves)
 {
     struct Case
