@@ -12,5 +12,5 @@ juce::String toLibraryFileName (const juce::String& name, const juce::String& fa
 
 juce::File firstFreeFileLike (const juce::File& wanted)
 {
-    return wanted.exists() ? wanted.getNonexistentSibling (false) : wanted;
+    return wanted.existsAsFile() ? wanted.getNonexistentSibling (false) : wanted;
 }

@@ -16,7 +16,8 @@ inline constexpr const char* defaultPackName = "My Kits";
 // folder) and never "", "." or ".." (the fallback instead).
 juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback);
 
-// The wanted file when nothing stands there, else the first free numbered sibling: "Funk" becomes
+// The wanted file unless a file stands there, else the first free numbered sibling: "Funk" becomes
 // "Funk2" (then "Funk3" ...), a name ending in a digit gets "_" before the number ("Kit 1" becomes
-// "Kit 1_2"), and a number in brackets counts on ("Kit (3)" becomes "Kit (4)").
+// "Kit 1_2"), and a number in brackets counts on ("Kit (3)" becomes "Kit (4)"). A folder standing
+// at the wanted place is not stepped around: writing there fails, and says so.
 juce::File firstFreeFileLike (const juce::File& wanted);

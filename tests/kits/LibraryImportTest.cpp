@@ -143,6 +143,13 @@ TEST (LibraryImport, AFailedWriteIsReportedAsSuch)
     EXPECT_EQ (result.notWritten, 2);
     EXPECT_EQ (describeImport (result), "2 items could not be written to the VANTREL 52 folder.");
     EXPECT_TRUE (library.userKits.empty());
+
+    // Only a file is numbered around; a folder where the file should be makes the write fail.
+    KitLibrary::getKitsFolder().deleteFile();
+    const auto blocked = KitLibrary::getKitFile ("Imported", "Groove");
+    blocked.createDirectory();
+    EXPECT_EQ (library.importFile (writeOutsideFile ("Groove.v52kit", kitElement ("version=\"1\""))).notWritten, 1);
+    EXPECT_EQ (listFilesBelow (KitLibrary::getKitsFolder()), juce::StringArray());
 }
 
 TEST (LibraryImport, TheMessageSaysWhatWasImportedAndWhatWasLeftOut)
