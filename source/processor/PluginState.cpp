@@ -1,5 +1,27 @@
 #include "processor/VantrelAudioProcessor.h"
 
+#include "processor/OutsideXml.h"
+
+namespace
+{
+constexpr juce::uint32 stateMagicNumber = 0x21324356;   // "VC2!", the mark of JUCE's copyXmlToBinary
+
+// The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
+// A length beyond the block is cut to the block.
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
+
+    return parseOutsideXml (textFromOutsideBytes (juce::addBytesToPointer (data, 8),
+                                                  (std::size_t) juce::jmin (sizeInBytes - 8, length)));
+}
+} // namespace
+
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     if (auto xml = parameters.copyState().createXml())
@@ -8,7 +30,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = readStateXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
