@@ -6,7 +6,9 @@ const char* const hostUsage =
     "  vantrel-host render BUNDLE --out DIR [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
     "                      [--midi FILE.mid | --pattern NAME] [--program N] [--set NAME=VALUE ...]\n"
     "                      [--enable-buses] [--state FILE]\n"
-    "  vantrel-host state BUNDLE [--load FILE] [--save FILE] [--program N] [--set NAME=VALUE ...]\n";
+    "  vantrel-host state BUNDLE [--load FILE] [--save FILE] [--program N] [--set NAME=VALUE ...]\n"
+    "  vantrel-host soak BUNDLE [--seconds S] [--seed N] [--rate HZ] [--block N] [--tempo BPM]\n"
+    "                    [--program N] [--set NAME=VALUE ...] [--state FILE]\n";
 
 namespace
 {
@@ -29,7 +31,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
     }
 
     result.command = args[0];
-    if (result.command != "info" && result.command != "render" && result.command != "state")
+    if (result.command != "info" && result.command != "render" && result.command != "state" && result.command != "soak")
     {
         error = "unknown command: " + result.command;
         return false;
@@ -86,6 +88,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--seconds")     { ok = numberValue (0.0, 3600.0, number); result.seconds = number; }
         else if (flag == "--tempo")       { ok = numberValue (1.0, 999.0, number); result.tempo = number; }
         else if (flag == "--program")     { ok = numberValue (0.0, 1.0e6, number); result.program = (int) number; }
+        else if (flag == "--seed")        { ok = numberValue (0.0, 1.0e15, number); result.seed = (juce::int64) number; }
         else if (flag == "--set")
         {
             juce::String assignment;

@@ -19,6 +19,7 @@ struct HostArguments
     double seconds = -1.0;     // < 0: the MIDI's length plus the plug-in's tail
     double tempo = 120.0;
     int program = -1;
+    juce::int64 seed = 1;      // soak: the random MIDI and automation
     bool enableBuses = false;
     juce::StringPairArray settings;
     juce::StringArray settingOrder;

@@ -1,6 +1,7 @@
 #include "HostCommands.h"
 #include "HostedPlugin.h"
 #include "NotePatterns.h"
+#include "SteadyPlayHead.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -9,11 +10,6 @@
 
 namespace
 {
-void printJson (const juce::var& value)
-{
-    std::cout << juce::JSON::toString (value).toStdString() << std::endl;
-}
-
 juce::var describeBuses (juce::AudioProcessor& processor, bool isInput)
 {
     juce::Array<juce::var> list;
@@ -37,49 +33,6 @@ juce::var describePrograms (juce::AudioProcessor& processor)
     return list;
 }
 
-double threadCpuSeconds()
-{
-    timespec time {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
-    return (double) time.tv_sec + (double) time.tv_nsec * 1.0e-9;
-}
-
-// A transport that plays from zero at a fixed tempo.
-class SteadyPlayHead : public juce::AudioPlayHead
-{
-public:
-    SteadyPlayHead (double tempoIn, double rateIn) : tempo (tempoIn), rate (rateIn) {}
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (tempo);
-        info.setTimeSignature (TimeSignature {});
-        info.setIsPlaying (true);
-        info.setTimeInSamples (samplePosition);
-        info.setTimeInSeconds ((double) samplePosition / rate);
-        info.setPpqPosition ((double) samplePosition / rate * tempo / 60.0);
-        return info;
-    }
-
-    juce::int64 samplePosition = 0;
-
-private:
-    double tempo, rate;
-};
-
-bool restoreStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error)
-{
-    juce::MemoryBlock block;
-    if (! file.loadFileAsData (block))
-    {
-        error = "cannot read state file: " + file.getFullPathName();
-        return false;
-    }
-    instance.setStateInformation (block.getData(), (int) block.getSize());
-    return true;
-}
-
 struct BusStats
 {
     float peak = 0.0f;
@@ -98,20 +51,24 @@ juce::var describeRenderedBus (const juce::String& name, const BusStats& stats, 
     entry->setProperty ("file", file.getFullPathName());
     return juce::var (entry);
 }
-
-bool enableAllOutputBuses (juce::AudioPluginInstance& instance)
-{
-    auto layout = instance.getBusesLayout();
-    for (auto& set : layout.outputBuses)
-        set = juce::AudioChannelSet::stereo();
-    return instance.setBusesLayout (layout);
-}
 } // namespace
 
 int fail (const juce::String& message)
 {
     std::cerr << "vantrel-host: " << message.toStdString() << std::endl;
     return 1;
+}
+
+void printJson (const juce::var& value)
+{
+    std::cout << juce::JSON::toString (value).toStdString() << std::endl;
+}
+
+double threadCpuSeconds()
+{
+    timespec time {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+    return (double) time.tv_sec + (double) time.tv_nsec * 1.0e-9;
 }
 
 int runInfo (const HostArguments& args)

@@ -66,6 +66,26 @@ bool applySettings (juce::AudioPluginInstance& instance, const juce::StringPairA
     return true;
 }
 
+bool restoreStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error)
+{
+    juce::MemoryBlock block;
+    if (! file.loadFileAsData (block))
+    {
+        error = "cannot read state file: " + file.getFullPathName();
+        return false;
+    }
+    instance.setStateInformation (block.getData(), (int) block.getSize());
+    return true;
+}
+
+bool enableAllOutputBuses (juce::AudioPluginInstance& instance)
+{
+    auto layout = instance.getBusesLayout();
+    for (auto& set : layout.outputBuses)
+        set = juce::AudioChannelSet::stereo();
+    return instance.setBusesLayout (layout);
+}
+
 void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
 {
     instance.prepareToPlay (sampleRate, blockSize);

@@ -22,6 +22,12 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
 bool applySettings (juce::AudioPluginInstance& instance, const juce::StringPairArray& settings,
                     const juce::StringArray& order, juce::String& error);
 
+// Restores the plug-in state saved in a file; false, with a message, when the file cannot be read.
+bool restoreStateFile (juce::AudioPluginInstance& instance, const juce::File& file, juce::String& error);
+
+// Turns every output bus on, in stereo; false when the plug-in refuses that layout.
+bool enableAllOutputBuses (juce::AudioPluginInstance& instance);
+
 // Runs one silent block so that parameter changes reach the plug-in's processor.
 void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
 

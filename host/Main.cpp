@@ -23,5 +23,7 @@ int main (int argc, char* argv[])
         return runInfo (parsed);
     if (parsed.command == "render")
         return runRender (parsed);
+    if (parsed.command == "soak")
+        return runSoak (parsed);
     return runState (parsed);
 }

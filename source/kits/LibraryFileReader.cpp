@@ -1,7 +1,7 @@
 #include "kits/LibraryFileReader.h"
 
 #include "kits/LibraryFileFormat.h"
-#include "processor/UntrustedXml.h"
+#include "processor/OutsideXml.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <cmath>
@@ -18,7 +18,22 @@ std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file, juce:
     if (! file.existsAsFile() || file.getSize() > maxBytes)
         return {};
 
-    return parseUntrustedXml (file.loadFileAsString());
+    // Read no further than the limit: a file may be a link to a device that never ends.
+    juce::FileInputStream in (file);
+    juce::MemoryBlock bytes;
+    if (! in.openedOk() || in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1) > (std::size_t) maxBytes)
+        return {};
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+
+    // Text files may start with a byte order mark; UTF-16 ones always do.
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+        return parseOutsideXml (juce::String::createStringFromData (data, (int) size));
+
+    const auto bomSize = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3u : 0u;
+    return parseOutsideXml (textFromOutsideBytes (data + bomSize, size - bomSize));
 }
 
 KitValues readParamElements (const juce::XmlElement& root)

@@ -2,18 +2,17 @@
 
 #include <FLAC/stream_decoder.h>
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace
 {
 constexpr float fixedToFloat = 1.0f / static_cast<float> (0x7fffffff);
 
-class MemoryFlacDecode
+class BoundedFlacDecode
 {
 public:
-    MemoryFlacDecode (const void* data, std::size_t numBytes, double maxSeconds)
-        : bytes (static_cast<const FLAC__byte*> (data)), size (numBytes), seconds (maxSeconds)
+    BoundedFlacDecode (juce::InputStream& in, double maxSeconds, FlacChannels use)
+        : input (in), seconds (maxSeconds), channelUse (use)
     {
     }
 
@@ -30,103 +29,94 @@ public:
 
         FLAC__stream_decoder_process_until_end_of_metadata (decoder.get());
 
-        if (! hasStreamInfo || claimedFrames > frameLimit)
+        if (! hasStreamInfo)
             return {};
 
-        frames.reserve ((std::size_t) claimedFrames);
-        FLAC__stream_decoder_process_until_end_of_stream (decoder.get());
+        // A header's count decides the length; past the limit no frame is needed to know that.
+        framesWanted = claimedFrames > 0 ? std::min (claimedFrames, frameLimit + 1) : frameLimit + 1;
+        result.samples.reserve ((std::size_t) std::min (framesWanted, frameLimit));
 
-        if (tooLong)
-            return {};
+        if (framesDecoded < framesWanted)
+            FLAC__stream_decoder_process_until_end_of_stream (decoder.get());
 
-        // A stream that ends before its header's count reads as silence after its last frame.
-        if (claimedFrames > 0)
-            frames.resize ((std::size_t) claimedFrames, 0.0f);
-
-        if (frames.empty())
-            return {};
-
-        return DecodedFlac { std::move (frames), (double) sampleRate };
+        result.length = claimedFrames > 0 ? claimedFrames : framesDecoded;
+        result.samples.resize ((std::size_t) std::min (result.length, frameLimit), 0.0f);
+        return std::move (result);
     }
 
 private:
     static FLAC__StreamDecoderReadStatus read (const FLAC__StreamDecoder*, FLAC__byte buffer[], std::size_t* numBytes,
                                                void* client)
     {
-        auto& self = *static_cast<MemoryFlacDecode*> (client);
-        const auto count = std::min (*numBytes, self.size - self.position);
-        *numBytes = count;
+        auto& self = *static_cast<BoundedFlacDecode*> (client);
+        const auto count = self.input.read (buffer, (int) std::min (*numBytes, (std::size_t) 1 << 20));
+        *numBytes = (std::size_t) std::max (count, 0);
 
-        if (count == 0)
-            return FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
-
-        std::memcpy (buffer, self.bytes + self.position, count);
-        self.position += count;
-        return FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+        return *numBytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                              : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
     }
 
     static void metadata (const FLAC__StreamDecoder*, const FLAC__StreamMetadata* block, void* client)
     {
-        auto& self = *static_cast<MemoryFlacDecode*> (client);
+        auto& self = *static_cast<BoundedFlacDecode*> (client);
 
         if (block->type != FLAC__METADATA_TYPE_STREAMINFO || self.hasStreamInfo)
             return;
 
         const auto& info = block->data.stream_info;
         self.hasStreamInfo = true;
-        self.sampleRate = info.sample_rate;
+        self.result.sampleRate = info.sample_rate;
         self.claimedFrames = info.total_samples;
-        self.frameLimit = (FLAC__uint64) ((double) info.sample_rate * self.seconds);
+        self.frameLimit = (std::uint64_t) ((double) info.sample_rate * self.seconds);
     }
 
-    // Keeps channel 0 until the header's count is reached; a header that leaves the count unknown
-    // (0) is held to the limit while decoding.
+    // Keeps frames up to the limit and counts them up to the frames wanted, then stops the decoder.
     static FLAC__StreamDecoderWriteStatus write (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                  const FLAC__int32* const channels[], void* client)
     {
-        auto& self = *static_cast<MemoryFlacDecode*> (client);
+        auto& self = *static_cast<BoundedFlacDecode*> (client);
         const auto bits = frame->header.bits_per_sample;
+        const auto numChannels = self.channelUse == FlacChannels::first ? 1u : frame->header.channels;
 
-        if (! self.hasStreamInfo || bits == 0 || bits > 32)
+        if (! self.hasStreamInfo || bits == 0 || bits > 32 || numChannels == 0)
             return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
 
-        const auto wanted = self.claimedFrames > 0 ? self.claimedFrames : self.frameLimit + 1;
         const auto shift = 32u - bits;
+        auto toFloat = [shift] (FLAC__int32 value) { return (float) (FLAC__int32) ((FLAC__uint32) value << shift) * fixedToFloat; };
+        const auto blockSize = (std::uint64_t) frame->header.blocksize;
+        const auto kept = std::min (blockSize, self.frameLimit - std::min (self.framesDecoded, self.frameLimit));
 
-        for (unsigned i = 0; i < frame->header.blocksize && self.frames.size() < wanted; ++i)
+        for (std::uint64_t i = 0; i < kept; ++i)
         {
-            const auto fixed = (FLAC__int32) ((FLAC__uint32) channels[0][i] << shift);
-            self.frames.push_back ((float) fixed * fixedToFloat);
+            // The average as JUCE's import forms it: each channel divided by the count, added in order.
+            float sum = 0.0f;
+            for (unsigned channel = 0; channel < numChannels; ++channel)
+                sum += toFloat (channels[channel][i]) / (float) numChannels;
+            self.result.samples.push_back (sum);
         }
 
-        if (self.claimedFrames == 0 && self.frames.size() > self.frameLimit)
-        {
-            self.tooLong = true;
-            return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
-        }
-
-        return self.frames.size() < wanted ? FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE
-                                           : FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+        self.framesDecoded = std::min (self.framesDecoded + blockSize, self.framesWanted);
+        return self.framesDecoded < self.framesWanted ? FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE
+                                                      : FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
     }
 
     // Damaged frames are skipped as JUCE's reader skips them; the frame count decides acceptance.
     static void error (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 
-    const FLAC__byte* bytes;
-    std::size_t size;
-    std::size_t position = 0;
-    double seconds;
+    juce::InputStream& input;
+    const double seconds;
+    const FlacChannels channelUse;
 
     bool hasStreamInfo = false;
-    unsigned sampleRate = 0;
-    FLAC__uint64 claimedFrames = 0;
-    FLAC__uint64 frameLimit = 0;
-    bool tooLong = false;
-    std::vector<float> frames;
+    std::uint64_t claimedFrames = 0;
+    std::uint64_t frameLimit = 0;
+    std::uint64_t framesWanted = 0;
+    std::uint64_t framesDecoded = 0;
+    DecodedFlac result;
 };
 } // namespace
 
-std::optional<DecodedFlac> decodeFlacFirstChannel (const void* data, std::size_t numBytes, double maxSeconds)
+std::optional<DecodedFlac> decodeBoundedFlac (juce::InputStream& input, double maxSeconds, FlacChannels channels)
 {
-    return MemoryFlacDecode (data, numBytes, maxSeconds).run();
+    return BoundedFlacDecode (input, maxSeconds, channels).run();
 }

@@ -1,13 +1,13 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include "kits/LibraryFileReader.h"
-#include "processor/UntrustedXml.h"
+#include "processor/OutsideXml.h"
 
 namespace
 {
 constexpr int defaultMorphKitA = 0;
-constexpr juce::uint32 stateMagicNumber = 0x21324356;   // "VC2!"
 constexpr int defaultMorphKitB = 10;
+constexpr juce::uint32 stateMagicNumber = 0x21324356;   // "VC2!", the mark of JUCE's copyXmlToBinary
 
 using DrumSamples = std::array<std::shared_ptr<const SampleData>, numDrums>;
 
@@ -64,21 +64,19 @@ void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTr
     }
 }
 
-// The XML of a state block (JUCE's binary XML layout); null when the block is not one.
-std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes)
+// The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
+// A length beyond the block is cut to the block.
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
         return {};
 
-    const auto* bytes = static_cast<const char*> (data);
-    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagicNumber)
-        return {};
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
         return {};
 
-    return parseUntrustedXml (juce::String::fromUTF8 (bytes + 8, juce::jmin (sizeInBytes - 8, length)));
+    return parseOutsideXml (textFromOutsideBytes (juce::addBytesToPointer (data, 8),
+                                                  (std::size_t) juce::jmin (sizeInBytes - 8, length)));
 }
 } // namespace
 
@@ -113,7 +111,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const juce::ScopedLock lock (hostCallLock);
-    auto xml = readStateBlock (data, sizeInBytes);
+    auto xml = readStateXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
         return;
 

@@ -1,11 +1,13 @@
 #include "processor/SampleFileImport.h"
 
 #include "processor/AudioFileChunks.h"
+#include "processor/BoundedFlacDecoder.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -20,6 +22,27 @@ constexpr double maximumSeconds = 3.0;
 constexpr double fadeSeconds = 0.02;
 constexpr unsigned maximumChannels = 64; // beyond any layout in use (7th-order ambisonics); keeps a read block small
 constexpr int framesPerRead = 4096;
+
+// What a file gives an import: the failure message, or its rate, its length in frames as its reader
+// counts them, and the average of its channels over its first min(length, 3 seconds) frames.
+struct FileAudio
+{
+    const char* failure = nullptr;
+    double sampleRate = 0.0;
+    juce::int64 length = 0;
+    std::vector<float> mono;
+};
+
+FileAudio failed (const char* message)
+{
+    FileAudio audio;
+    audio.failure = message;
+    return audio;
+}
+
+juce::int64 frameLimit (double rate) { return (juce::int64) (rate * maximumSeconds); }
+
+bool isEmpty (juce::int64 length, double rate) { return length <= 0 || rate < minimumRate; }
 
 struct OpenedFile
 {
@@ -95,6 +118,54 @@ std::vector<float> readMonoMix (juce::AudioFormatReader& reader, int numFrames)
     return mono;
 }
 
+// Any format but FLAC, through JUCE's reader for it; nothing is read before the header has passed.
+FileAudio readWithJuce (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto opened = openFile (formats, file);
+
+    if (opened.reader == nullptr)
+        return failed (unreadableMessage);
+
+    auto& reader = *opened.reader;
+    FileAudio audio;
+    audio.length = reader.lengthInSamples;
+    audio.sampleRate = reader.sampleRate;
+
+    if (isEmpty (audio.length, audio.sampleRate))
+        return failed (emptyMessage);
+
+    if (! isUsable (reader, *opened.format, file.getSize()))
+        return failed (unreadableMessage);
+
+    audio.mono = readMonoMix (reader, (int) std::min (frameLimit (audio.sampleRate), audio.length));
+    return audio;
+}
+
+// FLAC through the bounded decoder, which stops one frame past the limit whatever the header says.
+FileAudio readFlac (const juce::File& file)
+{
+    juce::FileInputStream input (file);
+    auto decoded = input.openedOk() ? decodeBoundedFlac (input, maximumSeconds, FlacChannels::average)
+                                          : std::nullopt;
+    if (! decoded)
+        return failed (unreadableMessage);
+
+    FileAudio audio;
+    audio.sampleRate = decoded->sampleRate;
+    audio.length = (juce::int64) std::min (decoded->length, (std::uint64_t) std::numeric_limits<juce::int64>::max());
+
+    if (isEmpty (audio.length, audio.sampleRate))
+        return failed (emptyMessage);
+
+    if (audio.sampleRate > maximumRate)
+        return failed (unreadableMessage);
+
+    audio.mono = std::move (decoded->samples);
+    return audio;
+}
+
 // The last frame becomes 0, the one before it 1/F of itself, and so on over F frames.
 void fadeOutEnd (std::vector<float>& samples, double sampleRate)
 {
@@ -113,47 +184,26 @@ std::shared_ptr<const SampleData> importSample (const juce::File& file, juce::St
         return {};
     }
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    auto opened = openFile (formats, file);
+    auto audio = juce::FlacAudioFormat().canHandleFile (file) ? readFlac (file) : readWithJuce (file);
 
-    if (opened.reader == nullptr)
+    if (audio.failure != nullptr)
     {
-        message = unreadableMessage;
+        message = audio.failure;
         return {};
     }
-
-    auto& reader = *opened.reader;
-    const auto length = reader.lengthInSamples;
-    const auto rate = reader.sampleRate;
-
-    if (length <= 0 || rate < minimumRate)
-    {
-        message = emptyMessage;
-        return {};
-    }
-
-    if (! isUsable (reader, *opened.format, file.getSize()))
-    {
-        message = unreadableMessage;
-        return {};
-    }
-
-    const auto frameLimit = (juce::int64) (rate * maximumSeconds);
-    const auto numFrames = (int) std::min (frameLimit, length);
 
     auto sample = std::make_shared<SampleData>();
-    sample->sampleRate = rate;
+    sample->sampleRate = audio.sampleRate;
     sample->name = file.getFileNameWithoutExtension();
-    sample->samples = readMonoMix (reader, numFrames);
+    sample->samples = std::move (audio.mono);
 
-    if (length > frameLimit)
+    if (audio.length > frameLimit (audio.sampleRate))
     {
-        fadeOutEnd (sample->samples, rate);
+        fadeOutEnd (sample->samples, audio.sampleRate);
         message = cutMessage;
     }
 
-    sample->encoded = encodeSampleAsFlac (sample->samples, rate);
+    sample->encoded = encodeSampleAsFlac (sample->samples, audio.sampleRate);
 
     if (sample->encoded.isEmpty())
     {

@@ -47,13 +47,15 @@ std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, 
     if (! juce::Base64::convertFromBase64 (flacBytes, encoded))
         return {};
 
-    auto audio = decodeFlacFirstChannel (flacBytes.getData(), flacBytes.getDataSize(), storedSampleMaxSeconds);
+    juce::MemoryInputStream input (flacBytes.getData(), flacBytes.getDataSize(), false);
+    auto audio = decodeBoundedFlac (input, storedSampleMaxSeconds, FlacChannels::first);
 
-    if (! audio)
+    // Fewer samples than the stream's length means it runs past the limit.
+    if (! audio || audio->samples.empty() || audio->samples.size() != audio->length)
         return {};
 
     auto sample = std::make_shared<SampleData>();
-    sample->samples = std::move (audio->firstChannel);
+    sample->samples = std::move (audio->samples);
     sample->sampleRate = audio->sampleRate;
     sample->name = name;
     sample->encoded = encoded; // kept as given, so saving it again writes the very same text

@@ -65,7 +65,7 @@ juce::MemoryBlock wavBytes (int channels, int rate, int bits, juce::uint32 decla
     out.writeShort (1);
     out.writeShort ((short) channels);
     out.writeInt (rate);
-    out.writeInt (rate * frameBytes);
+    out.writeInt ((int) ((juce::uint32) rate * (juce::uint32) frameBytes)); // the field wraps, as in any writer
     out.writeShort ((short) frameBytes);
     out.writeShort ((short) bits);
     out.write ("data", 4);
@@ -110,6 +110,20 @@ juce::MemoryBlock chunk (const char* type, juce::uint32 declaredSize, const char
     out.writeInt ((int) declaredSize);
     out.write (body, std::strlen (body));
     return out.getMemoryBlock();
+}
+
+// A FLAC file whose STREAMINFO block (the first, as JUCE's writer puts it) gives the frame count
+// asked for; 0 leaves the length open.
+juce::File flacClaiming (juce::uint64 claimedFrames, int rate, const Channels& channels)
+{
+    const auto file = writeAudio ("a.flac", juce::FlacAudioFormat(), rate, 16, channels);
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    auto* data = static_cast<juce::uint8*> (bytes.getData());
+    data[21] = (juce::uint8) ((data[21] & 0xf0) | ((claimedFrames >> 32) & 0x0f));
+    for (int i = 0; i < 4; ++i)
+        data[22 + i] = (juce::uint8) (claimedFrames >> (8 * (3 - i)));
+    return writeBytes ("a.flac", bytes);
 }
 
 // An AIFF with a COMM chunk only: 100 frames of one channel at 44100 Hz, with no bits per sample.
@@ -163,6 +177,11 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "exactly 3 s", [&] { return writeAudio ("a.wav", juce::WavAudioFormat(), 8000, 16, stereo (24000)); }, "", 24000 },
         { "3 s and one frame", [&] { return writeAudio ("a.aif", juce::AiffAudioFormat(), 8000, 16, stereo (24001)); }, cut, 24000 },
         { "ten seconds of FLAC", [&] { return writeAudio ("a.flac", juce::FlacAudioFormat(), 8000, 16, mono (80000)); }, cut, 24000 },
+        { "ten seconds of FLAC of open length", [&] { return flacClaiming (0, 8000, stereo (80000)); }, cut, 24000 },
+        { "a second of FLAC of open length", [&] { return flacClaiming (0, 8000, mono (8000)); }, "", 8000 },
+        { "FLAC claiming less than it holds", [&] { return flacClaiming (500, 8000, mono (8000)); }, "", 500 },
+        { "FLAC claiming a day", [&] { return flacClaiming (691200000, 8000, mono (8000)); }, cut, 24000 },
+        { "FLAC of open length without frames", [&] { return flacClaiming (0, 8000, mono (0)); }, empty, -1 },
         { "WAV followed by a tag outside its RIFF",
           [&] { auto bytes = wavBytes (1, 44100, 16, 200, 200);
                 bytes.append ("TAG\xff\xff\xff\xff", 7);

@@ -2,16 +2,6 @@
 
 #include <cstddef>
 
-// The test binary's own malloc family, forwarding to glibc's allocator. Interposing malloc
-// itself (rather than operator new) also sees JUCE's HeapBlock, which calls malloc directly.
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void __libc_free (void*);
-}
-
 namespace
 {
 thread_local bool counting = false;
@@ -23,6 +13,36 @@ void noteAllocation() noexcept
         ++allocations;
 }
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define VANTREL_SANITIZER_OWNS_MALLOC 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define VANTREL_SANITIZER_OWNS_MALLOC 1
+ #endif
+#endif
+
+#if VANTREL_SANITIZER_OWNS_MALLOC
+// A sanitizer brings its own malloc family and must keep it; it tells an installed hook of every
+// allocation instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (
+    [] (const volatile void*, std::size_t) { noteAllocation(); }, [] (const volatile void*) {});
+} // namespace
+#else
+// The test binary's own malloc family, forwarding to glibc's allocator. Interposing malloc
+// itself (rather than operator new) also sees JUCE's HeapBlock, which calls malloc directly.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void __libc_free (void*);
+}
 
 extern "C"
 {
@@ -49,6 +69,7 @@ void free (void* pointer)
     __libc_free (pointer);
 }
 }
+#endif
 
 ScopedAllocationCount::ScopedAllocationCount()
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <memory>
+
+// The one way in which XML from outside (host state blocks, library files) becomes an element tree.
+
+// Nesting of elements beyond any file or state of the plug-in (those nest three deep at most).
+inline constexpr int maxOutsideXmlNesting = 32;
+
+// The text of bytes from outside, up to the first zero byte: UTF-8 when the bytes are valid UTF-8,
+// otherwise Windows-1252, as JUCE reads text files. JUCE keeps a UTF-8 string's bytes as given and
+// steps through them by their lead bytes, so an invalid sequence would carry every reader of the
+// text past its end.
+juce::String textFromOutsideBytes (const void* data, std::size_t numBytes);
+
+// The document element, or null when the text is not XML or is XML that JUCE's parser must not see:
+// JUCE's parser recurses once per nesting level and again for every entity of a DTD (which may name
+// itself or load files), so text is parsed only when it has no DTD, nests at most maxOutsideXmlNesting
+// deep and is otherwise well-formed where JUCE's parser would read past a fault or never return.
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);

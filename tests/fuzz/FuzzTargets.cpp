@@ -1,0 +1,137 @@
+#include "fuzz/FuzzTargets.h"
+
+#include "kits/LibraryFileReader.h"
+#include "kits/LibraryNames.h"
+#include "processor/OutsideXml.h"
+#include "processor/SampleFileImport.h"
+#include "processor/StoredSampleCodec.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// A broken promise of the code under test is a finding, like a crash.
+void check (bool condition, const char* what)
+{
+    if (! condition)
+    {
+        std::fprintf (stderr, "fuzz check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+void checkSample (const SampleData& sample, double maxSeconds)
+{
+    check (! sample.samples.empty(), "a sample holds frames");
+    check (std::isfinite (sample.sampleRate) && sample.sampleRate > 0.0, "a sample has a usable rate");
+    check ((double) sample.samples.size() <= sample.sampleRate * maxSeconds + 1.0, "a sample stays within its length limit");
+    for (auto value : sample.samples)
+        check (std::isfinite (value), "every frame of a sample is finite");
+    check (sample.encoded.isNotEmpty(), "a sample holds its stored form");
+}
+
+void checkParameters (VantrelAudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto value = parameter->getValue();
+        check (std::isfinite (value) && value >= 0.0f && value <= 1.0f, "every parameter stays within 0 to 1");
+    }
+}
+
+juce::File writeInput (const juce::File& file, const std::uint8_t* data, std::size_t size)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+    return file;
+}
+
+juce::File scratchFile (const char* fileName)
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (fileName);
+}
+
+// The host's state block, then a save and restore of whatever it left.
+void fuzzPluginState (VantrelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    processor.setStateInformation (data, (int) size);
+    checkParameters (processor);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    checkParameters (processor);
+}
+
+// A user kit file, read directly and loaded through the library as a kit of the list.
+void fuzzKitFile (VantrelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    const auto file = writeInput (KitLibrary::getKitsFolder().getChildFile ("Fuzz").getChildFile (juce::String ("x") + kitFileExtension),
+                                  data, size);
+
+    if (const auto root = readLibraryFile (file))
+    {
+        readParamElements (*root);
+        for (const auto& sample : readSampleElements (*root))
+            if (sample != nullptr)
+                checkSample (*sample, 3.5);
+    }
+
+    processor.kitLibrary.rescanKits();
+    processor.loadKit (processor.findKitByFile (file));
+    checkParameters (processor);
+}
+
+// The text of a SAMPLE element's data attribute.
+void fuzzStoredSample (VantrelAudioProcessor&, const std::uint8_t* data, std::size_t size)
+{
+    const auto text = textFromOutsideBytes (data, size);
+
+    if (const auto sample = decodeStoredSample ("fuzz", text))
+    {
+        checkSample (*sample, 3.5);
+        check (sample->encoded == text, "a decoded sample keeps its text");
+    }
+}
+
+// The same bytes as a WAV, an AIFF and a FLAC file chosen by the user.
+void fuzzSampleFile (VantrelAudioProcessor&, const std::uint8_t* data, std::size_t size)
+{
+    for (auto* fileName : { "input.wav", "input.aif", "input.flac" })
+    {
+        juce::String message;
+        const auto sample = loadSampleFile (writeInput (scratchFile (fileName), data, size), message);
+
+        if (sample == nullptr)
+        {
+            check (message.isNotEmpty(), "a failed import says why");
+        }
+        else
+        {
+            check (message.isEmpty() || message.startsWith ("The file is longer"), "a good import says nothing or that it was cut");
+            checkSample (*sample, 3.0);
+        }
+    }
+}
+} // namespace
+
+const std::vector<FuzzTarget>& getFuzzTargets()
+{
+    static const std::vector<FuzzTarget> targets {
+        { "plugin-state", fuzzPluginState },
+        { "kit-file", fuzzKitFile },
+        { "stored-sample", fuzzStoredSample },
+        { "sample-file", fuzzSampleFile },
+    };
+    return targets;
+}
+
+const FuzzTarget* findFuzzTarget (const juce::String& name)
+{
+    for (const auto& target : getFuzzTargets())
+        if (name == target.name)
+            return &target;
+    return nullptr;
+}
