@@ -61,6 +61,7 @@ TEST (OutsideXml, RefusesWhatJucesParserMustNotSee)
         { "a reference to character 0", "<r a=\"&#0;\"/>" },
         { "a reference beyond Unicode", "<r a=\"&#x110000;\"/>" },
         { "a reference of too many digits", "<r a=\"&#000000065;\"/>" },
+        { "a reference of eight hex digits", "<r a=\"&#xFFFFFFFF;\"/>" },
         { "a blank after <", "< r/>" },
         { "a name with a letter outside ASCII", "<r\xc3\xa9/>" },
         { "no element", "just text" },
