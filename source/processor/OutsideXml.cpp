@@ -260,6 +260,9 @@ juce::String fromWindows1252 (const char* text, std::size_t numBytes)
 
 juce::String textFromOutsideBytes (const void* data, std::size_t numBytes)
 {
+    if (data == nullptr)
+        return {};
+
     const auto* text = static_cast<const char*> (data);
     numBytes = strnlen (text, numBytes);
 

@@ -18,6 +18,21 @@ juce::String nested (int levels)
 }
 
 juce::String deeplyNested() { return "<PARAMS>" + nested (300000) + "</PARAMS>"; }
+
+// What JUCE writes for values holding every character that needs escaping, in the plug-in's file layout.
+juce::String writtenByJuce()
+{
+    auto awkward = juce::String::fromUTF8 ("Drums & <Bass> \"live\" 'n' caf\xc3\xa9");
+    for (juce::juce_wchar c = 1; c < 32; ++c)
+        awkward += c;
+
+    juce::XmlElement root ("VANTREL52_KIT");
+    root.setAttribute ("name", awkward);
+    auto* sample = root.createNewChildElement ("SAMPLE");
+    sample->setAttribute ("name", awkward);
+    sample->addTextElement (awkward);
+    return root.toString();
+}
 } // namespace
 
 TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
@@ -30,6 +45,7 @@ TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
         "<r a=\"1\"b='2'  c = \"3\"></r>",
         "<r>" + nested (maxOutsideXmlNesting - 1) + "</r>",
         "<r>caf\xc3\xa9 &#233;</r>",
+        writtenByJuce(),
     };
 
     for (const auto& text : documents)
