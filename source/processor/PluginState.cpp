@@ -2,9 +2,25 @@
 
 #include "processor/OutsideXml.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr juce::uint32 stateMagicNumber = 0x21324356;   // "VC2!", the mark of JUCE's copyXmlToBinary
+
+// JUCE's parameter state takes a child's value as its parameter's, and a value of "nan" would
+// become the parameter's value as it stands. A child whose value is not a finite number is left
+// out, as if the state did not hold it: its parameter keeps its value.
+void dropNonFiniteValues (juce::XmlElement& state)
+{
+    for (auto* child = state.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute ("value") && ! std::isfinite ((float) child->getDoubleAttribute ("value")))
+            state.removeChildElement (child, true);
+        child = next;
+    }
+}
 
 // The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
 // A length beyond the block is cut to the block.
@@ -17,8 +33,11 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (length <= 0)
         return {};
 
-    return parseOutsideXml (textFromOutsideBytes (juce::addBytesToPointer (data, 8),
-                                                  (std::size_t) juce::jmin (sizeInBytes - 8, length)));
+    auto xml = parseOutsideXml (textFromOutsideBytes (juce::addBytesToPointer (data, 8),
+                                                      (std::size_t) juce::jmin (sizeInBytes - 8, length)));
+    if (xml != nullptr)
+        dropNonFiniteValues (*xml);
+    return xml;
 }
 } // namespace
 
