@@ -13,8 +13,8 @@
 // Larger files are refused unread; a kit carrying a 3-second sample for every drum stays far below.
 inline constexpr juce::int64 maxLibraryFileBytes = 64 * 1024 * 1024;
 
-// The file's document element; null when the file is missing, too large or not XML, or when it nests
-// deeper than any library file or declares a document type, either of which could take the parser down.
+// The file's document element; null when the file is missing, too large, or not XML that
+// parseOutsideXml accepts. UTF-8 (with or without a byte order mark) and UTF-16 with one are read.
 std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file,
                                                    juce::int64 maxBytes = maxLibraryFileBytes);
 

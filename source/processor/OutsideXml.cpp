@@ -1,5 +1,6 @@
 #include "processor/OutsideXml.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -224,7 +225,7 @@ private:
         if (hex)
             ++p;
 
-        Char value = 0;
+        std::uint64_t value = 0;
         int digits = 0;
         for (;; ++p, ++digits)
         {
@@ -234,10 +235,10 @@ private:
                 break;
             if (digits == maxReferenceDigits)
                 return false;
-            value = value * (hex ? 16 : 10) + (Char) digit;
+            value = value * (hex ? 16 : 10) + (std::uint64_t) digit;
         }
 
-        if (digits == 0 || *p != ';' || value == 0 || value > highestCodePoint)
+        if (digits == 0 || *p != ';' || value == 0 || value > (std::uint64_t) highestCodePoint)
             return false;
 
         ++p;
@@ -259,6 +260,9 @@ juce::String fromWindows1252 (const char* text, std::size_t numBytes)
 
 juce::String textFromOutsideBytes (const void* data, std::size_t numBytes)
 {
+    if (data == nullptr)
+        return {};
+
     const auto* text = static_cast<const char*> (data);
     numBytes = strnlen (text, numBytes);
 

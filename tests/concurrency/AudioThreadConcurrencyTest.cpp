@@ -14,7 +14,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-constexpr int rounds = 24;
+constexpr int rounds = 60;
 
 std::shared_ptr<const SampleData> decodedSample (const juce::String& name, float frequency)
 {

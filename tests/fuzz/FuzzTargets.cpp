@@ -41,10 +41,12 @@ void checkParameters (VantrelAudioProcessor& processor)
     }
 }
 
+// The bytes as the whole content of the file, empty ones included.
 juce::File writeInput (const juce::File& file, const std::uint8_t* data, std::size_t size)
 {
     file.getParentDirectory().createDirectory();
-    file.replaceWithData (data, size);
+    file.deleteFile();
+    juce::FileOutputStream (file).write (data, size);
     return file;
 }
 
@@ -68,8 +70,8 @@ void fuzzPluginState (VantrelAudioProcessor& processor, const std::uint8_t* data
 // A user kit file, read directly and loaded through the library as a kit of the list.
 void fuzzKitFile (VantrelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
-    const auto file = writeInput (KitLibrary::getKitsFolder().getChildFile ("Fuzz").getChildFile (juce::String ("x") + kitFileExtension),
-                                  data, size);
+    const auto kitFile = KitLibrary::getKitsFolder().getChildFile ("Fuzz").getChildFile (juce::String ("x") + kitFileExtension);
+    const auto file = writeInput (kitFile, data, size);
 
     if (const auto root = readLibraryFile (file))
     {

@@ -18,6 +18,21 @@ juce::String nested (int levels)
 }
 
 juce::String deeplyNested() { return "<PARAMS>" + nested (300000) + "</PARAMS>"; }
+
+// What JUCE writes for values holding every character that needs escaping, in the plug-in's file layout.
+juce::String writtenByJuce()
+{
+    auto awkward = juce::String::fromUTF8 ("Drums & <Bass> \"live\" 'n' caf\xc3\xa9");
+    for (juce::juce_wchar c = 1; c < 32; ++c)
+        awkward += c;
+
+    juce::XmlElement root ("VANTREL52_KIT");
+    root.setAttribute ("name", awkward);
+    auto* sample = root.createNewChildElement ("SAMPLE");
+    sample->setAttribute ("name", awkward);
+    sample->addTextElement (awkward);
+    return root.toString();
+}
 } // namespace
 
 TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
@@ -30,6 +45,7 @@ TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
         "<r a=\"1\"b='2'  c = \"3\"></r>",
         "<r>" + nested (maxOutsideXmlNesting - 1) + "</r>",
         "<r>caf\xc3\xa9 &#233;</r>",
+        writtenByJuce(),
     };
 
     for (const auto& text : documents)
@@ -61,6 +77,7 @@ TEST (OutsideXml, RefusesWhatJucesParserMustNotSee)
         { "a reference to character 0", "<r a=\"&#0;\"/>" },
         { "a reference beyond Unicode", "<r a=\"&#x110000;\"/>" },
         { "a reference of too many digits", "<r a=\"&#000000065;\"/>" },
+        { "a reference of eight hex digits", "<r a=\"&#xFFFFFFFF;\"/>" },
         { "a blank after <", "< r/>" },
         { "a name with a letter outside ASCII", "<r\xc3\xa9/>" },
         { "no element", "just text" },
