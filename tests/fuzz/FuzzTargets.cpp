@@ -86,6 +86,35 @@ void fuzzKitFile (VantrelAudioProcessor& processor, const std::uint8_t* data, st
     checkParameters (processor);
 }
 
+// Whether every file below the user data folder lies in Kits or Sounds.
+bool libraryHoldsOnlyKitsAndSounds()
+{
+    const auto folder = KitLibrary::getUserDataFolder();
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+        if (! entry.getFile().isAChildOf (KitLibrary::getKitsFolder())
+            && ! entry.getFile().isAChildOf (folder.getChildFile ("Sounds")))
+            return false;
+    return true;
+}
+
+// The bytes as a pack, a sound and a kit file chosen for import, and as a sound file loaded onto a drum.
+void fuzzLibraryImport (VantrelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    for (auto* extension : { packFileExtension, soundFileExtension, kitFileExtension })
+    {
+        const auto result = processor.kitLibrary.importFile (writeInput (scratchFile ("import").withFileExtension (extension), data, size));
+        check (result.imported >= 0 && result.damaged >= 0 && result.notWritten >= 0, "import counts are counts");
+    }
+    check (libraryHoldsOnlyKitsAndSounds(), "an import writes only into Kits and Sounds");
+
+    processor.kitLibrary.loadSound (1, scratchFile ("import").withFileExtension (soundFileExtension));
+    checkParameters (processor);
+
+    // Each input starts from an empty library, so runs neither slow down nor depend on earlier ones.
+    KitLibrary::getUserDataFolder().deleteRecursively();
+    processor.kitLibrary.rescanKits();
+}
+
 // The text of a SAMPLE element's data attribute.
 void fuzzStoredSample (VantrelAudioProcessor&, const std::uint8_t* data, std::size_t size)
 {
@@ -124,6 +153,7 @@ const std::vector<FuzzTarget>& getFuzzTargets()
     static const std::vector<FuzzTarget> targets {
         { "plugin-state", fuzzPluginState },
         { "kit-file", fuzzKitFile },
+        { "library-import", fuzzLibraryImport },
         { "stored-sample", fuzzStoredSample },
         { "sample-file", fuzzSampleFile },
     };

@@ -7,6 +7,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -137,6 +138,21 @@ int main (int argc, char** argv)
     const auto& factoryKits = getFactoryKits();
     write (kits, "whole.v52kit", kitFileText (factoryKits[3], 1000, 0));
     write (kits, "few-parameters-two-samples.v52kit", kitFileText (factoryKits[7], 6, 2));
+
+    // A pack and a sound as the library itself writes them, made in a library of their own.
+    const auto libraryHome = juce::File::createTempFile ("seed-home");
+    libraryHome.createDirectory();
+    setenv ("HOME", libraryHome.getFullPathName().toRawUTF8(), 1);
+    processor.setDrumSample (1, decodeStoredSample ("Snare hit", encodeSampleAsFlac (wave (32, 0.3f), 44100.0)));
+    processor.kitLibrary.saveKit ("Seed A", "Seeds");
+    processor.loadKit (5);
+    processor.kitLibrary.saveKit ("Seed B", "Seeds");
+    processor.kitLibrary.rescanKits();
+    const auto imports = corpus.getChildFile ("library-import");
+    imports.createDirectory();
+    processor.kitLibrary.exportPack ("Seeds", imports.getChildFile ("two-kits.v52pack"));
+    juce::File (processor.kitLibrary.saveSound (1, "Snare seed")).copyFileTo (imports.getChildFile ("snare.v52sound"));
+    libraryHome.deleteRecursively();
 
     const auto stored = corpus.getChildFile ("stored-sample");
     write (stored, "mono-16-bit.txt", encodeSampleAsFlac (wave (40, 0.2f), 44100.0));
