@@ -1,9 +1,9 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <atomic>
 
-// A transport that plays from zero; the host moves it on and may change its tempo between blocks.
+// A transport that plays from zero; the thread that calls processBlock moves it on and may change its
+// tempo between blocks.
 class SteadyPlayHead : public juce::AudioPlayHead
 {
 public:
@@ -11,19 +11,18 @@ public:
 
     juce::Optional<PositionInfo> getPosition() const override
     {
-        const auto bpm = tempo.load();
         PositionInfo info;
-        info.setBpm (bpm);
+        info.setBpm (tempo);
         info.setTimeSignature (TimeSignature {});
         info.setIsPlaying (true);
         info.setTimeInSamples (samplePosition);
         info.setTimeInSeconds ((double) samplePosition / rate);
-        info.setPpqPosition ((double) samplePosition / rate * bpm / 60.0);
+        info.setPpqPosition ((double) samplePosition / rate * tempo / 60.0);
         return info;
     }
 
     juce::int64 samplePosition = 0;
-    std::atomic<double> tempo;
+    double tempo;
 
 private:
     double rate;

@@ -23,7 +23,8 @@ bool isNameCharacter (Char c) noexcept
 // Walks the text the way JUCE's XmlDocument does and accepts only what that parser reads as written:
 // comments and processing instructions before the document element, then elements with ASCII names,
 // quoted attribute values, character data, comments, CDATA sections and complete references (&name;
-// &#digits; &#xhex;), nested at most maxOutsideXmlNesting deep. Refused are a DTD, a stray "<" or "&",
+// &#digits; &#xhex;), nested at most maxOutsideXmlNesting deep with at most maxOutsideXmlAttributes
+// attributes to an element. Refused are a DTD, a stray "<" or "&",
 // a document that ends inside any of these, and a processing instruction inside an element (JUCE's
 // parser loops forever when text follows one there). What follows the document element is ignored,
 // as JUCE does.
@@ -57,12 +58,12 @@ public:
 
                 if (startsWith ("<!--"))
                 {
-                    if (! skipPast ("-->"))
+                    if (! skipSection ("<!--", "-->"))
                         return false;
                 }
                 else if (startsWith ("<![CDATA["))
                 {
-                    if (! skipPast ("]]>"))
+                    if (! skipSection ("<![CDATA[", "]]>"))
                         return false;
                 }
                 else if (startsWith ("</"))
@@ -95,6 +96,14 @@ private:
         return true;
     }
 
+    // At a comment, processing instruction or CDATA section: skips it whole. Like JUCE's parser, this
+    // looks for the closing text only after the opening one, so "<?>" and "<!-->" open and do not close.
+    bool skipSection (const char* open, const char* close)
+    {
+        p += (int) std::strlen (open);
+        return skipPast (close);
+    }
+
     void skipSpaces()
     {
         while (isSpace (*p))
@@ -108,12 +117,12 @@ private:
             skipSpaces();
             if (startsWith ("<!--"))
             {
-                if (! skipPast ("-->"))
+                if (! skipSection ("<!--", "-->"))
                     return false;
             }
             else if (startsWith ("<?"))
             {
-                if (! skipPast ("?>"))
+                if (! skipSection ("<?", "?>"))
                     return false;
             }
             else
@@ -148,7 +157,7 @@ private:
         if (! name())
             return false;
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skipSpaces();
             if (startsWith ("/>"))
@@ -163,7 +172,7 @@ private:
                 selfClosing = false;
                 return true;
             }
-            if (! attribute())
+            if (attributes == maxOutsideXmlAttributes || ! attribute())
                 return false;
         }
     }

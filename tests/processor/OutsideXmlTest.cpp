@@ -19,6 +19,14 @@ juce::String nested (int levels)
 
 juce::String deeplyNested() { return "<PARAMS>" + nested (300000) + "</PARAMS>"; }
 
+juce::String withAttributes (int count)
+{
+    std::string text = "<r";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string (i) + "=\"1\"";
+    return text + "/>";
+}
+
 // What JUCE writes for values holding every character that needs escaping, in the plug-in's file layout.
 juce::String writtenByJuce()
 {
@@ -42,8 +50,10 @@ TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VANTREL52_KIT name=\"A &amp; B\"\r\n  pack='x'>\r\n  <PARAM id=\"X\" value=\"1\"/>\r\n</VANTREL52_KIT>\r\n",
         "<!-- before --><?note <x>?> <r a=\"&lt;&#60;&#x3C;&quot;\">text &gt; &apos;<!-- inside --><![CDATA[<not an element>]]></r> trailing <junk",
         "<r/>",
+        "<r><!--><a>--></r>",
         "<r a=\"1\"b='2'  c = \"3\"></r>",
         "<r>" + nested (maxOutsideXmlNesting - 1) + "</r>",
+        withAttributes (maxOutsideXmlAttributes),
         "<r>caf\xc3\xa9 &#233;</r>",
         writtenByJuce(),
     };
@@ -66,10 +76,12 @@ TEST (OutsideXml, RefusesWhatJucesParserMustNotSee)
         { "a DTD read from a device", "<!DOCTYPE r SYSTEM \"/dev/zero\"><r>&a;</r>" },
         { "one level too deep", "<r>" + nested (maxOutsideXmlNesting) + "</r>" },
         { "300000 levels", deeplyNested() },
+        { "one attribute too many", withAttributes (maxOutsideXmlAttributes + 1) },
         { "a document that ends inside it", "<r><a>text" },
         { "an unterminated comment", "<r><!-- </r>" },
         { "an unterminated CDATA section", "<r><![CDATA[ </r>" },
         { "a processing instruction inside an element", "<r>a<?pi?>b</r>" },
+        { "an instruction \"<?>\" that ends further on", "<?><r a=\"?>\"><b/></r>" },
         { "an unterminated attribute value", "<r a=\"x/>" },
         { "an unquoted attribute value", "<r a=x/>" },
         { "a stray ampersand", "<r>fish & chips;</r>" },
