@@ -100,18 +100,11 @@ int runInfo (const HostArguments& args)
 int runState (const HostArguments& args)
 {
     juce::String error;
-    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    auto plugin = loadConfiguredPlugin (args, false, error);
     if (plugin.instance == nullptr)
         return fail (error);
 
     auto& instance = *plugin.instance;
-
-    if (args.loadState && ! restoreStateFile (instance, args.stateFile, error))
-        return fail (error);
-    if (args.program >= 0)
-        instance.setCurrentProgram (args.program);
-    if (! applySettings (instance, args.settings, args.settingOrder, error))
-        return fail (error);
     flushParameterChanges (instance, args.sampleRate, args.blockSize);
 
     if (args.saveState)
@@ -143,19 +136,11 @@ int runRender (const HostArguments& args)
         return fail (error);
     }
 
-    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    auto plugin = loadConfiguredPlugin (args, args.enableBuses, error);
     if (plugin.instance == nullptr)
         return fail (error);
 
     auto& instance = *plugin.instance;
-    if (args.enableBuses && ! enableAllOutputBuses (instance))
-        return fail ("the plug-in refused to enable all output buses");
-    if (args.stateFile != juce::File() && ! restoreStateFile (instance, args.stateFile, error))
-        return fail (error);
-    if (args.program >= 0)
-        instance.setCurrentProgram (args.program);
-    if (! applySettings (instance, args.settings, args.settingOrder, error))
-        return fail (error);
 
     if (! args.outDir.createDirectory())
         return fail ("cannot create output folder: " + args.outDir.getFullPathName());

@@ -115,3 +115,26 @@ juce::var describeParameters (juce::AudioPluginInstance& instance)
     }
     return list;
 }
+
+HostedPlugin loadConfiguredPlugin (const HostArguments& args, bool enableBuses, juce::String& error)
+{
+    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    if (plugin.instance == nullptr)
+        return plugin;
+
+    auto& instance = *plugin.instance;
+    bool ok = true;
+    if (enableBuses && ! enableAllOutputBuses (instance))
+    {
+        error = "the plug-in refused to enable all output buses";
+        ok = false;
+    }
+    ok = ok && (args.stateFile == juce::File() || restoreStateFile (instance, args.stateFile, error));
+    if (ok && args.program >= 0)
+        instance.setCurrentProgram (args.program);
+    ok = ok && applySettings (instance, args.settings, args.settingOrder, error);
+
+    if (! ok)
+        plugin.instance.reset();
+    return plugin;
+}

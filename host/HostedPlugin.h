@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostArguments.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Loads a VST3 bundle by path through JUCE's VST3 hosting, as a DAW does.
@@ -32,3 +34,7 @@ bool enableAllOutputBuses (juce::AudioPluginInstance& instance);
 void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
 
 juce::var describeParameters (juce::AudioPluginInstance& instance);
+
+// Loads the bundle and sets it up as the command line asks: every output bus when enableBuses, then
+// the state file, the program and the settings. Empty, with the message, when a step fails.
+HostedPlugin loadConfiguredPlugin (const HostArguments& args, bool enableBuses, juce::String& error);

@@ -199,20 +199,11 @@ private:
 int runSoak (const HostArguments& args)
 {
     juce::String error;
-    auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+    auto plugin = loadConfiguredPlugin (args, true, error);
     if (plugin.instance == nullptr)
         return fail (error);
 
     auto& instance = *plugin.instance;
-    if (! enableAllOutputBuses (instance))
-        return fail ("the plug-in refused to enable all output buses");
-    if (args.stateFile != juce::File() && ! restoreStateFile (instance, args.stateFile, error))
-        return fail (error);
-    if (args.program >= 0)
-        instance.setCurrentProgram (args.program);
-    if (! applySettings (instance, args.settings, args.settingOrder, error))
-        return fail (error);
-
     instance.setRateAndBufferSizeDetails (args.sampleRate, args.blockSize);
     instance.prepareToPlay (args.sampleRate, args.blockSize);
 

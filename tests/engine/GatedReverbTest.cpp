@@ -1,3 +1,4 @@
+#include "support/BlockRender.h"
 #include "engine/GatedReverb.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,11 @@ GatedReverbSettings settingsWith (float gate, float preDelayMs = 0.0f)
     return settings;
 }
 
-// Sends `input` (the same on both sides) through the reverb in blocks; returns the left output.
 std::vector<float> render (GatedReverb& reverb, const std::vector<float>& input, const GatedReverbSettings& settings,
                            int blockSize = 512)
 {
-    std::vector<float> output (input.size());
-    juce::AudioBuffer<float> block (2, blockSize);
-    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
-    {
-        const auto count = (int) std::min ((size_t) blockSize, input.size() - start);
-        for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom (channel, 0, input.data() + start, count);
-        reverb.process (block, count, settings);
-        std::copy (block.getReadPointer (0), block.getReadPointer (0) + count, output.begin() + (std::ptrdiff_t) start);
-    }
-    return output;
+    return renderInBlocks (input, blockSize, [&] (juce::AudioBuffer<float>& block, int count)
+                           { reverb.process (block, count, settings); });
 }
 
 std::vector<float> impulseAt (size_t position, size_t length, float level = 0.5f)

@@ -1,3 +1,4 @@
+#include "support/BlockRender.h"
 #include "engine/MasterChain.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +8,11 @@
 
 namespace
 {
-// Runs `input` (the same on both sides) through the chain in blocks; returns the left output.
 std::vector<float> render (MasterChain& chain, const std::vector<float>& input, const MasterChainSettings& settings,
                            int blockSize = 512)
 {
-    std::vector<float> output (input.size());
-    juce::AudioBuffer<float> block (2, blockSize);
-    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
-    {
-        const auto count = (int) std::min ((size_t) blockSize, input.size() - start);
-        for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom (channel, 0, input.data() + start, count);
-        chain.process (block, count, settings);
-        std::copy (block.getReadPointer (0), block.getReadPointer (0) + count, output.begin() + (std::ptrdiff_t) start);
-    }
-    return output;
+    return renderInBlocks (input, blockSize, [&] (juce::AudioBuffer<float>& block, int count)
+                           { chain.process (block, count, settings); });
 }
 
 float renderOne (const MasterChainSettings& settings, float input)
