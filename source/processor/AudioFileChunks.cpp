@@ -73,6 +73,12 @@ bool chunksFitInFile (const juce::File& file)
         if (runsPastEnd (position, size, fileSize))
             return type == audioData;
 
+        // JUCE's AIFF reader takes as many markers or comments as such a chunk's count says, wherever
+        // they end; each takes 8 bytes at least, so a larger count would have it loop on past the chunk.
+        if (! littleEndian && (type == fourCC ("MARK") || type == fourCC ("COMT"))
+            && 2 + 8 * (juce::int64) (juce::uint16) in.readShortBigEndian() > size)
+            return false;
+
         position += 8 + size + (size & 1);
     }
 

@@ -142,6 +142,30 @@ juce::MemoryBlock aiffWithoutFrameSize()
     return out.getMemoryBlock();
 }
 
+// A mono 16-bit AIFF of 100 frames at 44100 Hz with one more chunk after its sound data.
+juce::MemoryBlock aiffWithChunk (const char* type, const char* body, int bodySize)
+{
+    const juce::uint8 rate44100[] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian (4 + 26 + 216 + 8 + bodySize);
+    out.write ("AIFFCOMM", 8);
+    out.writeIntBigEndian (18);
+    out.writeShortBigEndian (1);
+    out.writeIntBigEndian (100);
+    out.writeShortBigEndian (16);
+    out.write (rate44100, sizeof (rate44100));
+    out.write ("SSND", 4);
+    out.writeIntBigEndian (208);
+    out.writeIntBigEndian (0);
+    out.writeIntBigEndian (0);
+    out.writeRepeatedByte (0x11, 200);
+    out.write (type, 4);
+    out.writeIntBigEndian (bodySize);
+    out.write (body, (size_t) bodySize);
+    return out.getMemoryBlock();
+}
+
 struct ImportCase
 {
     const char* label;
@@ -200,6 +224,12 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "list chunk running past the end",
           [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, "adtl"))); }, unreadable, -1 },
         { "AIFF without a frame size", [&] { return writeBytes ("a.aif", aiffWithoutFrameSize()); }, unreadable, -1 },
+        { "AIFF with a marker chunk counting 65535 markers in 8 bytes",
+          [&] { return writeBytes ("a.aif", aiffWithChunk ("MARK", "\xff\xff\0\0\0\0\0\0", 8)); }, unreadable, -1 },
+        { "AIFF with a comment chunk counting 2 comments in 10 bytes",
+          [&] { return writeBytes ("a.aif", aiffWithChunk ("COMT", "\0\x02\0\0\0\0\0\0\0\0", 10)); }, unreadable, -1 },
+        { "AIFF with a marker chunk holding its one marker",
+          [&] { return writeBytes ("a.aif", aiffWithChunk ("MARK", "\0\x01\0\x01\0\0\0\0\0\0", 10)); }, "", 100 },
     };
 
     for (const auto& c : cases)
