@@ -7,7 +7,7 @@ enum class Kind { floating, choice, toggle };
 // Which list a choice parameter offers.
 enum class ChoiceList { none, filterTypes, outputs, models, sampleModes, delayDivisions };
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     const char* idOrSuffix;
     const char* word;       // nullptr: the drum's P3 or P4 word in lower case
@@ -16,7 +16,7 @@ struct ParameterSpec
     ChoiceList choices = ChoiceList::none;
 };
 
-constexpr ParameterSpec drumParameterSpecs[numDrumParameters] = {
+constexpr ParameterDefinition drumParameterDefinitions[numDrumParameters] = {
     { "TUNE",   "Tune (st)",        Kind::floating, -12.0f, 12.0f, 1.0f, 0.0f },
     { "DECAY",  "Decay",            Kind::floating, 0.0f, 1.0f, 1.0f, 0.5f },
     { "P3",     nullptr,            Kind::floating, 0.0f, 1.0f, 1.0f, 0.5f },
@@ -39,7 +39,7 @@ constexpr ParameterSpec drumParameterSpecs[numDrumParameters] = {
     { "SDECAY", "Sample Decay",     Kind::floating, 0.0f, 1.0f, 1.0f, 1.0f },
 };
 
-constexpr ParameterSpec masterParameterSpecs[numMasterParameters] = {
+constexpr ParameterDefinition masterParameterDefinitions[numMasterParameters] = {
     { "REV_SIZE",     "Reverb Size",                  Kind::floating, 0.0f, 1.0f, 1.0f, 0.65f },
     { "REV_GATE",     "Reverb Gate (100% = no gate)", Kind::floating, 0.0f, 1.0f, 1.0f, 0.45f },
     { "REV_PREDELAY", "Reverb Pre-delay (ms)",        Kind::floating, 0.0f, 100.0f, 1.0f, 8.0f },
@@ -83,19 +83,19 @@ const juce::StringArray& choicesFor (ChoiceList list, int drum)
     return getDelayDivisionNames();
 }
 
-void addParameterFromSpec (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const ParameterSpec& spec,
+void addDefinedParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const ParameterDefinition& definition,
                    const juce::String& id, const juce::String& name, int drum)
 {
-    switch (spec.kind)
+    switch (definition.kind)
     {
         case Kind::floating:
-            addFloatParameter (layout, id, name, spec.minimum, spec.maximum, spec.defaultValue, spec.skew);
+            addFloatParameter (layout, id, name, definition.minimum, definition.maximum, definition.defaultValue, definition.skew);
             break;
         case Kind::choice:
-            addChoiceParameter (layout, id, name, choicesFor (spec.choices, drum), (int) spec.defaultValue);
+            addChoiceParameter (layout, id, name, choicesFor (definition.choices, drum), (int) definition.defaultValue);
             break;
         case Kind::toggle:
-            addBoolParameter (layout, id, name, spec.defaultValue > 0.5f);
+            addBoolParameter (layout, id, name, definition.defaultValue > 0.5f);
             break;
     }
 }
@@ -131,16 +131,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantrelAudioProcessor::creat
 
         for (int p = 0; p < numDrumParameters; ++p)
         {
-            const auto& spec = drumParameterSpecs[p];
-            juce::String word = spec.word != nullptr ? juce::String (spec.word)
+            const auto& definition = drumParameterDefinitions[p];
+            juce::String word = definition.word != nullptr ? juce::String (definition.word)
                                                      : juce::String (p == p3Param ? p3DisplayNames[drum]
                                                                                   : p4DisplayNames[drum]).toLowerCase();
-            addParameterFromSpec (layout, spec, makeParamId (drum, spec.idOrSuffix), prefix + word, drum);
+            addDefinedParameter (layout, definition, makeParamId (drum, definition.idOrSuffix), prefix + word, drum);
         }
     }
 
-    for (const auto& spec : masterParameterSpecs)
-        addParameterFromSpec (layout, spec, spec.idOrSuffix, spec.word, -1);
+    for (const auto& definition : masterParameterDefinitions)
+        addDefinedParameter (layout, definition, definition.idOrSuffix, definition.word, -1);
 
     return layout;
 }
