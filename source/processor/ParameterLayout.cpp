@@ -83,13 +83,15 @@ const juce::StringArray& choicesFor (ChoiceList list, int drum)
     return getDelayDivisionNames();
 }
 
-void addDefinedParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const ParameterDefinition& definition,
-                   const juce::String& id, const juce::String& name, int drum)
+void addDefinedParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                          const ParameterDefinition& definition, const juce::String& id, const juce::String& name,
+                          int drum)
 {
     switch (definition.kind)
     {
         case Kind::floating:
-            addFloatParameter (layout, id, name, definition.minimum, definition.maximum, definition.defaultValue, definition.skew);
+            addFloatParameter (layout, id, name, definition.minimum, definition.maximum, definition.defaultValue,
+                               definition.skew);
             break;
         case Kind::choice:
             addChoiceParameter (layout, id, name, choicesFor (definition.choices, drum), (int) definition.defaultValue);
