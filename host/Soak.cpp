@@ -45,7 +45,8 @@ public:
     SoakSession (juce::AudioPluginInstance& instanceToRun, const HostArguments& args)
         : juce::Thread ("soak audio"), instance (instanceToRun), random (args.seed),
           playHead (args.tempo, args.sampleRate), sampleRate (args.sampleRate), maxBlock (args.blockSize),
-          totalFrames ((juce::int64) std::llround ((args.seconds >= 0.0 ? args.seconds : defaultSoakSeconds) * args.sampleRate))
+          totalFrames ((juce::int64) std::llround ((args.seconds >= 0.0 ? args.seconds : defaultSoakSeconds)
+                                                   * args.sampleRate))
     {
         for (auto* parameter : instance.getParameters())
             if (isAutomatable (*parameter))
@@ -71,8 +72,8 @@ public:
         for (juce::int64 start = 0; start < totalFrames;)
         {
             // Hosts may hand over any block size up to the prepared one.
-            const int frames = (int) juce::jmin ((juce::int64) (random.nextInt (10) == 0 ? 1 + random.nextInt (maxBlock) : maxBlock),
-                                                 totalFrames - start);
+            const int blockFrames = random.nextInt (10) == 0 ? 1 + random.nextInt (maxBlock) : maxBlock;
+            const int frames = (int) juce::jmin ((juce::int64) blockFrames, totalFrames - start);
             buffer.setSize (numChannels, frames, false, false, true);
             buffer.clear();
             addRandomMidi (midi, frames);
@@ -134,11 +135,13 @@ private:
         {
             const int channel = 1 + random.nextInt (16);
             const auto kind = random.nextInt (20);
-            const auto message = kind < 14 ? juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) random.nextInt (128))
-                               : kind < 17 ? juce::MidiMessage::noteOff (channel, random.nextInt (128))
-                               : kind < 19 ? juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128))
+            const auto number = random.nextInt (128);
+            const auto value = random.nextInt (128);
+            const auto message = kind < 14 ? juce::MidiMessage::noteOn (channel, number, (juce::uint8) value)
+                               : kind < 17 ? juce::MidiMessage::noteOff (channel, number)
+                               : kind < 19 ? juce::MidiMessage::controllerEvent (channel, number, value)
                                : random.nextBool() ? juce::MidiMessage::pitchWheel (channel, random.nextInt (16384))
-                                                   : juce::MidiMessage::programChange (channel, random.nextInt (128));
+                                                   : juce::MidiMessage::programChange (channel, number);
             midi.addEvent (message, random.nextInt (frames));
             ++midiEvents;
         }

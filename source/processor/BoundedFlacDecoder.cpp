@@ -82,7 +82,10 @@ private:
             return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
 
         const auto shift = 32u - bits;
-        auto toFloat = [shift] (FLAC__int32 value) { return (float) (FLAC__int32) ((FLAC__uint32) value << shift) * fixedToFloat; };
+        auto toFloat = [shift] (FLAC__int32 value)
+        {
+            return (float) (FLAC__int32) ((FLAC__uint32) value << shift) * fixedToFloat;
+        };
         const auto blockSize = (std::uint64_t) frame->header.blocksize;
         const auto kept = std::min (blockSize, self.frameLimit - std::min (self.framesDecoded, self.frameLimit));
 

@@ -73,8 +73,11 @@ private:
         {
             midi.clear();
             for (int event = 0; event < 3; ++event)
-                midi.addEvent (juce::MidiMessage::noteOn (10, 35 + random.nextInt (25), (juce::uint8) (1 + random.nextInt (127))),
-                               random.nextInt (blockSize));
+            {
+                const auto note = 35 + random.nextInt (25);
+                const auto velocity = (juce::uint8) (1 + random.nextInt (127));
+                midi.addEvent (juce::MidiMessage::noteOn (10, note, velocity), random.nextInt (blockSize));
+            }
 
             processor.processBlock (buffer, midi);
 

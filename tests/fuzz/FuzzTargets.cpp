@@ -141,7 +141,8 @@ void fuzzSampleFile (VantrelAudioProcessor&, const std::uint8_t* data, std::size
         }
         else
         {
-            check (message.isEmpty() || message.startsWith ("The file is longer"), "a good import says nothing or that it was cut");
+            check (message.isEmpty() || message.startsWith ("The file is longer"),
+                   "a good import says nothing or that it was cut");
             checkSample (*sample, 3.0);
         }
     }
