@@ -12,6 +12,7 @@ struct HostArguments
     juce::String pattern;
     juce::File stateFile;      // --state for render, --load for state
     juce::File saveFile;       // --save for state
+    juce::File screenshotFile; // --screenshot for editor
     bool saveState = false;
     bool loadState = false;
     double sampleRate = 48000.0;
