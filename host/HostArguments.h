@@ -17,7 +17,7 @@ struct HostArguments
     bool loadState = false;
     double sampleRate = 48000.0;
     int blockSize = 512;
-    double seconds = -1.0;     // < 0: the MIDI's length plus the plug-in's tail
+    double seconds = -1.0;     // < 0: the command's default (render: the MIDI's length plus the tail)
     double tempo = 120.0;
     int program = -1;
     juce::int64 seed = 1;      // soak: the random MIDI and automation
