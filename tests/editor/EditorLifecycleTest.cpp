@@ -6,12 +6,16 @@
 #include <cmath>
 #include <thread>
 
+// Under AddressSanitizer the heap's figures say nothing; its leak check at exit does the work.
 #if defined (__SANITIZE_ADDRESS__)
  #define VANTREL_HEAP_IS_SANITIZED 1
 #elif defined (__has_feature)
  #if __has_feature (address_sanitizer)
   #define VANTREL_HEAP_IS_SANITIZED 1
  #endif
+#endif
+#ifndef VANTREL_HEAP_IS_SANITIZED
+ #define VANTREL_HEAP_IS_SANITIZED 0
 #endif
 
 namespace
@@ -106,9 +110,9 @@ TEST (EditorLifecycle, HundredEditorsWhileTheProcessorRendersLeaveNothingBehind)
 
         // The first windows fill JUCE's caches (fonts, glyphs, strings) up to their bounds; the
         // hundred after them must add nothing.
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < (VANTREL_HEAP_IS_SANITIZED ? 0 : 50); ++i)
             openSnapshotAndClose (processor);
-        const auto heapBefore = heapInUse();
+        [[maybe_unused]] const auto heapBefore = heapInUse();
 
         for (int i = 0; i < 100; ++i)
         {
@@ -118,7 +122,6 @@ TEST (EditorLifecycle, HundredEditorsWhileTheProcessorRendersLeaveNothingBehind)
 
 #if ! VANTREL_HEAP_IS_SANITIZED
         // A window takes over 100 kB: one lost window, or a kilobyte lost by every window, would show.
-        // The AddressSanitizer build checks for leaks at exit instead.
         const auto growth = (long long) heapInUse() - (long long) heapBefore;
         EXPECT_LT (growth, 64 * 1024) << "heap grew by " << growth << " bytes";
 #endif
