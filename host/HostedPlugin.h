@@ -33,9 +33,6 @@ bool enableAllOutputBuses (juce::AudioPluginInstance& instance);
 // Runs one silent block so that parameter changes reach the plug-in's processor.
 void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
 
-// After a program change: lets the plug-in's new values settle, and this host see them.
-void settleProgramChange (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
-
 juce::var describeParameters (juce::AudioPluginInstance& instance);
 
 // Loads the bundle and sets it up as the command line asks: every output bus when enableBuses, then
