@@ -18,8 +18,7 @@ TEST (HostPrograms, TheTwelveFactoryKitsInOrder)
     EXPECT_EQ ((int) run.json["currentProgram"], 0);
 }
 
-// vantrel-host reports the values it last exchanged with the plug-in, so the kit that the program
-// loaded inside the plug-in is read back from the state it saves.
+// The kit that the program loaded inside the plug-in is read back from the state it saves.
 TEST (HostPrograms, ChoosingProgramThreeLoadsOutrunDmx)
 {
     const auto stateFile = currentTestHome().getChildFile ("state.bin").getFullPathName();
