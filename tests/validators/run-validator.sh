@@ -15,8 +15,8 @@ validator="${2:?$usage}"
 shift 2
 
 if [ ! -x "$validator" ]; then
-    echo "SKIPPED: no validator at '$validator'; point the CMake cache variable" \
-         "VANTREL_VALIDATORS_DIR at the folder that holds validator and pluginval to run this test"
+    echo "SKIPPED: no $(basename "$validator") in '$(dirname "$validator")'; to run this test, set the" \
+         "CMake cache variable VANTREL_VALIDATORS_DIR to the folder that holds it"
     exit 77
 fi
 [ -d "$bundle" ] || { echo "FAIL: no VST3 bundle at '$bundle': build the Vantrel52_VST3 target first" >&2; exit 1; }
