@@ -2,6 +2,7 @@
 #include "support/ParameterAccess.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST (Dice, WildnessBoundsHowFarARollMoves)
 {
@@ -99,4 +100,17 @@ TEST (Dice, NonFiniteValuesNeverReachAParameter)
     setPlain (processor, "KICK_TUNE", 5.0f);
     EXPECT_TRUE (processor.undoDice());
     EXPECT_FLOAT_EQ (plainValue (processor, "KICK_TUNE"), 5.0f);
+}
+
+TEST (Dice, RollingADrumOutsideTheElevenChangesNothing)
+{
+    VantrelAudioProcessor processor;
+    setPlain (processor, "DICE_WILD", 1.0f);
+    const auto before = allValues (processor);
+    for (const int drum : { -1, numDrums, std::numeric_limits<int>::max() })
+        processor.diceSound (drum);
+
+    EXPECT_EQ (allValues (processor), before);
+    EXPECT_TRUE (processor.diceUndoStack.empty());
+    EXPECT_EQ (processor.currentKitIndex, 0);
 }
