@@ -12,11 +12,13 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+echo "---- AddressSanitizer and UndefinedBehaviorSanitizer: unit, host and concurrency tests (build-asan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_SANITIZER=address \
       -DVANTREL_BUILD_TESTS=ON -DVANTREL_BUILD_BENCHMARKS=OFF
 cmake --build build-asan --target vantrel-unit-tests vantrel-host-tests vantrel-concurrency-tests
 (cd build-asan && ctest --output-on-failure --timeout 900 -j "$(nproc)" -L 'unit|host|concurrency')
 
+echo "---- ThreadSanitizer: concurrency test (build-tsan)"
 optimise="-O1 -gline-tables-only -DNDEBUG"
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimise" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$optimise" \
