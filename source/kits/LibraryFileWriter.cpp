@@ -21,12 +21,28 @@ bool writeNewFile (const juce::File& file, const juce::MemoryBlock& content)
     }
     return file.getSize() == (juce::int64) content.getSize();
 }
+
+// A little more than the text of the element takes: its attributes' names and values and room for
+// the markup, indentation and line ends around them (escaped characters may need more).
+size_t estimateTextSize (const juce::XmlElement& element)
+{
+    constexpr size_t roomPerElement = 64, roomPerAttribute = 32;
+    auto size = roomPerElement + 2 * element.getTagName().getNumBytesAsUTF8();
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        size += roomPerAttribute + element.getAttributeName (i).getNumBytesAsUTF8()
+              + element.getAttributeValue (i).getNumBytesAsUTF8();
+
+    for (auto* child : element.getChildIterator())
+        size += estimateTextSize (*child);
+    return size;
+}
 } // namespace
 
 juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root)
 {
-    // Written straight into the block: a pack's text is large, and a copy would double it.
-    juce::MemoryBlock text;
+    // A pack's text is large: it is written straight into a block of about its size, which otherwise
+    // would grow a megabyte at a time, each step a copy of all before it.
+    juce::MemoryBlock text (estimateTextSize (root));
     {
         juce::MemoryOutputStream out (text, false);
         root.writeTo (out, juce::XmlElement::TextFormat());

@@ -91,14 +91,23 @@ TEST (LibraryFileWriter, AShortWriteFailsAndLeavesEveryFileAsItWas)
 #endif
 }
 
-TEST (LibraryFileWriter, WritesNoKitThatTheLibraryCouldNotReadBack)
+TEST (LibraryFileWriter, AKitTooLargeToLoadIsNotSaved)
 {
-    // Samples that came from outside are kept as they came, so eleven of them can outgrow a kit's bound.
-    juce::XmlElement kit ("VANTREL52_KIT");
-    kit.createNewChildElement ("SAMPLE")->setAttribute ("data", juce::String::repeatedString ("A", (int) maxKitOrSoundFileBytes));
-    const auto file = KitLibrary::getKitFile ("Live", "Big");
-    file.getParentDirectory().createDirectory();
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    const auto kit = juce::File (library.saveKit ("Big", "Live"));
+    const auto kitText = kit.loadFileAsString();
 
-    EXPECT_FALSE (writeLibraryFile (kit, file));
-    EXPECT_FALSE (file.exists());
+    // Samples are kept in the text they came in, so eleven from outside can outgrow what a kit may hold.
+    auto sample = std::make_shared<SampleData>();
+    sample->name = "long.wav";
+    sample->encoded = juce::String::repeatedString ("A", (int) (maxKitOrSoundFileBytes / numDrums) + 1);
+    for (int drum = 0; drum < numDrums; ++drum)
+    {
+        processor.setDrumSample (drum, sample);
+        setPlain (processor, makeParamId (drum, "SMODE"), 1.0f);
+    }
+
+    EXPECT_EQ (library.saveKit ("Big", "Live"), "");
+    EXPECT_EQ (kit.loadFileAsString(), kitText);
 }
