@@ -317,3 +317,16 @@ TEST (Dice, OnlyAMoveOfMoreThanOneHundredThousandthIsWritten)
         EXPECT_EQ (counter.writes, c.written ? 1 : 0) << c.id << " moved by " << c.plainMove;
     }
 }
+
+TEST (Dice, RollingADrumOutsideTheElevenChangesNothing)
+{
+    VantrelAudioProcessor processor;
+    setPlain (processor, "DICE_WILD", 1.0f);
+    const auto before = allValues (processor);
+    for (const int drum : { -1, numDrums, std::numeric_limits<int>::max() })
+        processor.diceSound (drum);
+
+    EXPECT_EQ (allValues (processor), before);
+    EXPECT_TRUE (processor.diceUndoStack.empty());
+    EXPECT_EQ (processor.currentKitIndex, 0);
+}
