@@ -1,5 +1,6 @@
 #include "processor/SampleFileImport.h"
 
+#include "kits/LibraryFileReader.h"
 #include "processor/AudioFileChunks.h"
 #include "processor/BoundedFlacDecoder.h"
 #include "processor/StoredSampleCodec.h"
@@ -178,7 +179,9 @@ void fadeOutEnd (std::vector<float>& samples, double sampleRate)
 
 std::shared_ptr<const SampleData> importSample (const juce::File& file, juce::String& message)
 {
-    if (! chunksFitInFile (file))
+    // Only a plain file with content is opened: a pipe named like an audio file would block the
+    // read until something writes to it.
+    if (! isFileWithContent (file) || ! chunksFitInFile (file))
     {
         message = unreadableMessage;
         return {};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 namespace
 {
@@ -50,6 +51,14 @@ juce::File writeBytes (const juce::String& fileName, const juce::MemoryBlock& by
 {
     auto file = currentTestHome().getChildFile (fileName);
     EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    return file;
+}
+
+// A named pipe: opening it for reading waits until something writes to it.
+juce::File namedPipe (const juce::String& fileName)
+{
+    auto file = currentTestHome().getChildFile (fileName);
+    EXPECT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
     return file;
 }
 
@@ -222,6 +231,8 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "text named .wav", [&] { return writeBytes ("a.wav", juce::MemoryBlock ("just some notes\n", 16)); }, unreadable, -1 },
         { "WAV named .ogg", [&] { return writeAudio ("a.ogg", juce::WavAudioFormat(), 44100, 16, mono (100)); }, unreadable, -1 },
         { "missing file", [&] { return currentTestHome().getChildFile ("missing.wav"); }, unreadable, -1 },
+        { "pipe named .wav, with no writer", [&] { return namedPipe ("pipe.wav"); }, unreadable, -1 },
+        { "empty file", [&] { auto file = currentTestHome().getChildFile ("a.wav"); file.create(); return file; }, unreadable, -1 },
         { "60-byte header claiming gigabytes", [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
         { "header claiming 65535 channels", [&] { return writeBytes ("a.wav", wavBytes (65535, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
         { "sampler chunk claiming 4 GB",
