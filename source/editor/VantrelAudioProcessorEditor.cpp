@@ -1,5 +1,6 @@
 #include "editor/VantrelAudioProcessorEditor.h"
 
+#include "editor/KnobDefault.h"
 #include "editor/Palette.h"
 
 namespace
@@ -157,18 +158,6 @@ VantrelAudioProcessorEditor::~VantrelAudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-void VantrelAudioProcessorEditor::setDefaultAndTooltip (juce::Slider& knob, const juce::String& parameterId)
-{
-    auto* parameter = audioProcessor.parameters.getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-
-    const auto defaultValue = parameter->getNormalisableRange().snapToLegalValue (
-        parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue())));
-    knob.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
-    knob.setTooltip (parameter->getName (64) + " (double-click: default)");
-}
-
 juce::Slider* VantrelAudioProcessorEditor::addKnob (const juce::String& parameterId, const juce::String& label,
                                                      juce::Colour colour)
 {
@@ -178,7 +167,7 @@ juce::Slider* VantrelAudioProcessorEditor::addKnob (const juce::String& paramete
     showValuePopup (*knob.slider, *this);
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         audioProcessor.parameters, parameterId, *knob.slider);
-    setDefaultAndTooltip (*knob.slider, parameterId);
+    setDefaultAndTooltip (*knob.slider, audioProcessor.parameters, parameterId);
     knob.label = label;
 
     auto* slider = knob.slider.get();
@@ -245,7 +234,7 @@ void VantrelAudioProcessorEditor::selectInstrument (int drum)
         const auto parameterId = makeParamId (drum, sampleKnobSuffixes[k]);
         sampleKnobAttachments[k] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
             parameters, parameterId, sampleKnobs[k]);
-        setDefaultAndTooltip (sampleKnobs[k], parameterId);
+        setDefaultAndTooltip (sampleKnobs[k], parameters, parameterId);
     }
 
     sampleSectionDrum = drum;

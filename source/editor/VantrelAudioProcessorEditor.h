@@ -101,9 +101,5 @@ public:
     OwnedDialogs dialogs;
 
 private:
-    // Double-click (and alt-click) returns the knob to the parameter's default; the tooltip names
-    // the parameter. Nothing for a parameter that does not exist.
-    void setDefaultAndTooltip (juce::Slider& knob, const juce::String& parameterId);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessorEditor)
 };

@@ -1,20 +1,7 @@
 #include "EditorTestSupport.h"
-#include "XErrorsForTests.h"
+#include "EditorWindowFixture.h"
 #include "support/HostRunner.h"
 #include "support/TestHome.h"
-
-#include <gtest/gtest.h>
-
-// These tests need an X display: ctest runs them under xvfb-run.
-class EditorWindow : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()) << "run under xvfb-run";
-        ignoreXErrors();
-    }
-};
 
 TEST_F (EditorWindow, DialogsCloseWithTheEditorThatOpenedThem)
 {
