@@ -145,6 +145,8 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
         kitButtons.push_back (std::move (button));
     }
 
+    connectSoundAndSampleActions();
+
     setSize (designWidth, designHeight);
 
     timerCallback();
@@ -237,8 +239,9 @@ void VantrelAudioProcessorEditor::selectInstrument (int drum)
         setDefaultAndTooltip (sampleKnobs[k], parameters, parameterId);
     }
 
+    // The count is read before the sample, so a change in between is shown again on the next tick.
     sampleSectionDrum = drum;
-    sampleView.setSample (audioProcessor.getDrumSample (drum));
     shownSampleChangeCount = audioProcessor.sampleChangeCount.load();
+    sampleView.setSample (audioProcessor.getDrumSample (drum));
     repaint (sampleTitleArea);
 }

@@ -35,6 +35,41 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    // The timer's steps that follow the drums: pad flashes, sample badges, the SAMPLE section with
+    // its enabled controls, the selected strip, and the controls enabled by DLY_SYNC, MORPH_ON and
+    // the undo stack. None writes a parameter.
+    void showHits();
+    void showSampleModes();
+    void showSampleSection();
+    void showSelectedDrum();
+    void showDependentControls();
+
+    // Sets the strips' SAVE and LOAD hooks and the SAMPLE and DICE buttons' actions.
+    void connectSoundAndSampleActions();
+
+    // A strip's sounds: SAVE opens the Save Sound dialog, LOAD the drum's sound menu.
+    void saveSoundRequested (int drum);
+    void loadSoundRequested (int drum);
+    void showSoundMenu (int drum);
+    void soundMenuItemChosen (int result, int drum, const std::vector<SoundEntry>& soundsWhenOpened);
+    void showSoundFileChooser (int drum);
+    void soundFileChosen (const juce::File& chosenFile, int drum);
+    void showSaveSoundDialog (int drum);
+    void saveSoundDialogFinished (int drum, const juce::String& typedName);
+    void saveSoundAction (int drum, const juce::String& soundName);
+
+    // The SAMPLE and DICE buttons.
+    void loadSampleClicked();
+    void sampleFileChosen (const juce::File& chosenFile, int drum);
+    void clearSampleClicked();
+    void rollSoundClicked();
+    void rollKitClicked();
+    void undoClicked();
+
+    // File choosers use the system's dialog where it has one; false gives JUCE's own dialog everywhere
+    // (tests drive that one, whatever dialog programs the machine has).
+    bool useNativeFileChoosers = true;
+
     // The master controls' makers: each binds its control to the parameter, records it in its list
     // and in controlsById, and shows it.
     juce::Slider* addKnob (const juce::String& parameterId, const juce::String& label, juce::Colour colour);
