@@ -77,8 +77,8 @@ void VantrelAudioProcessorEditor::saveKitDialogFinished (const juce::String& typ
 
     if (KitLibrary::getKitFile (pack, name).existsAsFile())
     {
-        askToConfirm (*this, "Replace Kit?", quoted (name) + " already exists in the pack " + quoted (pack) + ". Replace it?",
-                      "Replace", [this, name, pack] { saveKitAction (name, pack); });
+        const auto question = quoted (name) + " already exists in the pack " + quoted (pack) + ". Replace it?";
+        askToConfirm (*this, "Replace Kit?", question, "Replace", [this, name, pack] { saveKitAction (name, pack); });
         return;
     }
 

@@ -49,8 +49,11 @@ void VantrelAudioProcessorEditor::kitMenuItemChosen (int result, const juce::Str
         case KitMenuItem::openFolder:       openUserDataFolder(); break;
         case KitMenuItem::refreshLists:     refreshKitLists(); break;
         default:
-            if (const int pack = result - KitMenuItem::firstExportPack; juce::isPositiveAndBelow (pack, packNamesWhenOpened.size()))
+        {
+            const int pack = result - KitMenuItem::firstExportPack;
+            if (juce::isPositiveAndBelow (pack, packNamesWhenOpened.size()))
                 showExportChooser (packNamesWhenOpened[pack]);
             break;
+        }
     }
 }
