@@ -7,6 +7,7 @@ void VantrelAudioProcessorEditor::timerCallback()
     showSampleSection();
     showSelectedDrum();
     showDependentControls();
+    showCurrentKit();
 
     // The gate display and the host tempo show values that are not tracked: repaint them every tick.
     repaint (gateDisplayArea);

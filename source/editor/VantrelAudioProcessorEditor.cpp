@@ -140,11 +140,19 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
         button->setColour (juce::TextButton::buttonColourId, kitButtonColour (kit));
         button->setColour (juce::TextButton::buttonOnColourId, kitButtonColour (kit).brighter (0.35f));
         button->setTooltip (audioProcessor.getKitGroup (kit));
-        button->onClick = [this, kit] { audioProcessor.loadKit (kit); };
+        button->onClick = [this, kit] { factoryKitClicked (kit); };
         addAndMakeVisible (*button);
         kitButtons.push_back (std::move (button));
     }
 
+    kitBox.onChange = [this] { kitBoxChanged(); };
+    prevKitButton.onClick = [this] { previousKitClicked(); };
+    nextKitButton.onClick = [this] { nextKitClicked(); };
+    saveKitButton.onClick = [this] { saveKitClicked(); };
+    menuButton.onClick = [this] { menuClicked(); };
+    fromKitBox.onChange = [this] { morphKitsChanged(); };
+    toKitBox.onChange = [this] { morphKitsChanged(); };
+    refreshKitLists();
     connectSoundAndSampleActions();
 
     setSize (designWidth, designHeight);

@@ -9,6 +9,7 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -65,10 +66,6 @@ public:
     void rollSoundClicked();
     void rollKitClicked();
     void undoClicked();
-
-    // File choosers use the system's dialog where it has one; false gives JUCE's own dialog everywhere
-    // (tests drive that one, whatever dialog programs the machine has).
-    bool useNativeFileChoosers = true;
 
     // The master controls' makers: each binds its control to the parameter, records it in its list
     // and in controlsById, and shows it.
@@ -134,6 +131,43 @@ public:
 
     // Every dialog the window opens is kept here, so the destructor can close it.
     OwnedDialogs dialogs;
+
+    // The kit browser: the kit box with "<" and ">", FROM and TO, the factory-kit buttons.
+    void refreshKitLists();
+    void fillKitBox (juce::ComboBox& box);
+    void stepKit (int delta);
+    void kitBoxChanged();
+    void previousKitClicked();
+    void nextKitClicked();
+    void morphKitsChanged();
+    void factoryKitClicked (int kit);
+    // The timer's kit work: refills the lists when the number of user kits changed, and shows the
+    // current kit in the kit box and on the factory-kit buttons when it changed.
+    void showCurrentKit();
+
+    // The kit menu and the kit dialogs.
+    void saveKitClicked();
+    void menuClicked();
+    void showKitMenu();
+    void kitMenuItemChosen (int result, const juce::StringArray& packNamesWhenOpened);
+    void showSaveKitDialog();
+    void saveKitDialogFinished (const juce::String& typedName, const juce::String& typedPack);
+    void saveKitAction (const juce::String& kitName, const juce::String& packName);
+    void confirmDeleteCurrentKit();
+    void kitDeleteConfirmed (const juce::File& kitFile);
+    void openUserDataFolder();
+    void showImportChooser();
+    void importFileChosen (const juce::File& chosenFile);
+    void showExportChooser (const juce::String& packName);
+    void exportFileChosen (const juce::File& chosenFile, const juce::String& packName);
+    // The file of the current kit while it is a user kit, else juce::File().
+    juce::File currentUserKitFile() const;
+
+    // File choosers use the system's dialog where it has one; false gives JUCE's own dialog everywhere
+    // (tests drive that one, whatever dialog programs the machine has).
+    bool useNativeFileChoosers = true;
+    // Shows a folder in the system's file browser.
+    std::function<void (const juce::File&)> openFolder = [] (const juce::File& folder) { folder.startAsProcess(); };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelAudioProcessorEditor)

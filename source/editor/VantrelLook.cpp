@@ -177,6 +177,18 @@ void VantrelLook::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
     label.setFont (getComboBoxFont (box));
 }
 
+void VantrelLook::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
+{
+    // As the label draws a selected item's text, at the label's place in the box.
+    const auto font = getLabelFont (label);
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (font);
+    const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getBounds());
+    g.drawFittedText (box.getTextWhenNothingSelected(), textArea, label.getJustificationType(),
+                      juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
+                      label.getMinimumHorizontalScale());
+}
+
 juce::PopupMenu::Options VantrelLook::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
 {
     const auto options = juce::LookAndFeel_V2::getOptionsForComboBoxPopupMenu (box, label);

@@ -19,6 +19,9 @@ struct VantrelLook : public juce::LookAndFeel_V4
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    // The text shown while nothing is selected looks like a selected item's (the kit box shows the
+    // name of a kit that is not in the list this way).
+    void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
     // Opens the list inside the plug-in's window when the box has one among its ancestors.
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
 

@@ -186,6 +186,7 @@ TEST (EditorBinding, SampleSectionControlsOnlyTheSelectedDrum)
 TEST (EditorBinding, FactoryKitButtonsShowTheKitsAndLoadThem)
 {
     EditorFixture fixture;
+    fixture.editor->stopTimer();   // a tick would light the button of the kit loaded
     auto& buttons = fixture.editor->kitButtons;
     const auto& kits = getFactoryKits();
     ASSERT_EQ (buttons.size(), 12u);
