@@ -312,3 +312,43 @@ TEST_F (EditorWindow, ClosingTheEditorClosesItsSoundDialogsAndChoosersWithoutAct
     }
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
 }
+
+TEST_F (EditorWindow, LoadOpensTheDrumsSoundMenuAndRunsTheChosenItem)
+{
+    WindowEditor fixture;
+    auto& processor = *fixture.processor;
+    setPlain (processor, "MTOM_TUNE", 5.0f);
+    ASSERT_TRUE (processor.kitLibrary.saveSound (midTom, "Deep").isNotEmpty());
+    setPlain (processor, "MTOM_TUNE", -2.0f);
+
+    const auto openMenuAndPick = [&] (int downs)
+    {
+        fixture.editor->strips[midTom]->loadSoundButton.onClick();
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE (menu, nullptr);
+        EXPECT_EQ (menu->getParentComponent(), fixture.editor.get());
+        for (int i = 0; i < downs; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        dispatchPendingMessages();
+    };
+
+    openMenuAndPick (1);
+    EXPECT_NEAR (plainValue (processor, "MTOM_TUNE"), 5.0f, 1.0e-4);
+    EXPECT_EQ (processor.currentKitName, "(edited)");
+
+    openMenuAndPick (2);
+    EXPECT_TRUE (pumpMessagesUntil ([] { return openChooser() != nullptr; }));
+    EXPECT_EQ (openChooser()->getName(), "Load a sound");
+    fixture.editor.reset();
+    EXPECT_EQ (numModals(), 0);
+
+    // A menu still open when the window closes is dismissed and runs nothing.
+    fixture.editor.reset (dynamic_cast<VantrelAudioProcessorEditor*> (processor.createEditor()));
+    fixture.editor->strips[midTom]->loadSoundButton.onClick();
+    ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+    fixture.editor.reset();
+    dispatchPendingMessages();
+    EXPECT_EQ (numModals(), 0);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+}
