@@ -1,11 +1,9 @@
 #include "kits/KitTestSupport.h"
+#include "support/AudioThread.h"
 #include "support/ParameterAccess.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <gtest/gtest.h>
-#include <atomic>
-#include <cmath>
-#include <thread>
 
 // processBlock runs on a thread of its own, as under a host, while this thread, the message thread,
 // does all that the editor and the host do there. The ThreadSanitizer build runs this test to find
@@ -36,65 +34,6 @@ juce::File writeSampledKit()
     }
     return writeKit ("Threads/Sampled.v52kit", elements);
 }
-
-class AudioThread
-{
-public:
-    explicit AudioThread (VantrelAudioProcessor& processorToRun)
-        : processor (processorToRun), thread ([this] { run(); })
-    {
-    }
-
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    // Returns once the audio thread has finished at least one block that began after this call.
-    void waitForFreshBlock() const
-    {
-        const auto target = blocks.load() + 2;
-        while (blocks.load() < target)
-            std::this_thread::yield();
-    }
-
-    int getBlockCount() const { return blocks.load(); }
-    bool allFinite() const { return finite.load(); }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random (52);
-
-        while (! stop)
-        {
-            midi.clear();
-            for (int event = 0; event < 3; ++event)
-            {
-                const auto note = 35 + random.nextInt (25);
-                const auto velocity = (juce::uint8) (1 + random.nextInt (127));
-                midi.addEvent (juce::MidiMessage::noteOn (10, note, velocity), random.nextInt (blockSize));
-            }
-
-            processor.processBlock (buffer, midi);
-
-            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        finite = false;
-            ++blocks;
-        }
-    }
-
-    VantrelAudioProcessor& processor;
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> finite { true };
-    std::thread thread;
-};
 } // namespace
 
 TEST (AudioThreadConcurrency, TheMessageThreadChangesEverythingWhileAudioPlays)
@@ -108,7 +47,7 @@ TEST (AudioThreadConcurrency, TheMessageThreadChangesEverythingWhileAudioPlays)
     const auto spareSample = decodedSample ("spare", 0.03f);
     juce::Random random (7);
 
-    AudioThread audio (processor);
+    AudioThread audio (processor, blockSize);
 
     for (int round = 0; round < rounds; ++round)
     {

@@ -1,10 +1,8 @@
 #include "EditorTestSupport.h"
+#include "support/AudioThread.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <atomic>
-#include <cmath>
-#include <thread>
 
 // Under AddressSanitizer the heap's figures say nothing; its leak check at exit does the work.
 #if defined (__SANITIZE_ADDRESS__)
@@ -22,50 +20,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-
-// processBlock on a thread of its own, as a host's audio thread, with a kick on every block.
-class AudioThread
-{
-public:
-    explicit AudioThread (VantrelAudioProcessor& processorToRun)
-        : processor (processorToRun), thread ([this] { run(); })
-    {
-    }
-
-    ~AudioThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    bool allFinite() const { return finite.load(); }
-    int blocksRendered() const { return blocks.load(); }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        while (! stop)
-        {
-            buffer.clear();
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100), 0);
-            processor.processBlock (buffer, midi);
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                        finite = false;
-            ++blocks;
-        }
-    }
-
-    VantrelAudioProcessor& processor;
-    std::atomic<bool> stop { false };
-    std::atomic<bool> finite { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
 
 void openSnapshotAndClose (VantrelAudioProcessor& processor)
 {
@@ -106,7 +60,7 @@ TEST (EditorLifecycle, HundredEditorsWhileTheProcessorRendersLeaveNothingBehind)
     processor.prepareToPlay (sampleRate, blockSize);
 
     {
-        AudioThread audio (processor);
+        AudioThread audio (processor, blockSize);
 
         // The first windows fill JUCE's caches (fonts, glyphs, strings) up to their bounds; the
         // hundred after them must add nothing.
@@ -125,7 +79,7 @@ TEST (EditorLifecycle, HundredEditorsWhileTheProcessorRendersLeaveNothingBehind)
         const auto growth = (long long) heapInUse() - (long long) heapBefore;
         EXPECT_LT (growth, 64 * 1024) << "heap grew by " << growth << " bytes";
 #endif
-        EXPECT_GT (audio.blocksRendered(), 0);
+        EXPECT_GT (audio.getBlockCount(), 0);
         EXPECT_TRUE (audio.allFinite());
     }
 

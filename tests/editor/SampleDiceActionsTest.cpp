@@ -94,8 +94,12 @@ TEST (DiceActions, RollsNameTheKitAndUndoTakesThemBackOneAtATime)
     EXPECT_EQ (processor.currentKitName, "(dice)");
     const auto afterSound = kitParameterValues (processor);
     for (const auto& [id, value] : afterSound)
+    {
         if (! id.startsWith ("KICK_"))
+        {
             EXPECT_EQ (value, original.at (id)) << id << " is not the kick's";
+        }
+    }
     EXPECT_NE (afterSound, original);
 
     pumpMessagesUntil ([&] { return editor.undoButton.isEnabled(); }, 1000);
