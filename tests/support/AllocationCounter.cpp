@@ -33,6 +33,34 @@ namespace
 const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (
     [] (const volatile void*, std::size_t) { noteAllocation(); }, [] (const volatile void*) {});
 } // namespace
+#elif defined(_WIN32)
+// mingw's C allocator lives in msvcrt.dll and cannot be replaced; the test binaries are linked with
+// --wrap for the malloc family instead (tests/CMakeLists.txt), which sends every call from the linked
+// code (ours, JUCE's and the static C++ runtime's operator new) through these.
+extern "C"
+{
+void* __real_malloc (std::size_t);
+void* __real_calloc (std::size_t, std::size_t);
+void* __real_realloc (void*, std::size_t);
+
+void* __wrap_malloc (std::size_t size)
+{
+    noteAllocation();
+    return __real_malloc (size);
+}
+
+void* __wrap_calloc (std::size_t count, std::size_t size)
+{
+    noteAllocation();
+    return __real_calloc (count, size);
+}
+
+void* __wrap_realloc (void* pointer, std::size_t size)
+{
+    noteAllocation();
+    return __real_realloc (pointer, size);
+}
+}
 #else
 // The test binary's own malloc family, forwarding to glibc's allocator. Interposing malloc
 // itself (rather than operator new) also sees JUCE's HeapBlock, which calls malloc directly.
