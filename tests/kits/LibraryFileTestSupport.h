@@ -21,12 +21,12 @@ inline std::shared_ptr<const SampleData> makeStoredSample (const juce::String& n
     return sample;
 }
 
-// Every file below a folder, as paths relative to it, sorted.
+// Every file below a folder, as paths relative to it with "/" between folders on every system, sorted.
 inline juce::StringArray listFilesBelow (const juce::File& folder)
 {
     juce::StringArray paths;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
-        paths.add (file.getRelativePathFrom (folder));
+        paths.add (file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
     paths.sort (false);
     return paths;
 }

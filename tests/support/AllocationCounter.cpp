@@ -2,6 +2,32 @@
 
 #include <cstddef>
 
+#if defined(_WIN32)
+ #include <atomic>
+ #include <windows.h>
+
+namespace
+{
+// mingw's thread_local allocates on a thread's first use of it, which from inside malloc would recurse:
+// the counting thread is known by its id instead.
+std::atomic<DWORD> countingThread { 0 };
+std::atomic<int> allocations { 0 };
+
+void noteAllocation() noexcept
+{
+    if (countingThread.load (std::memory_order_relaxed) == GetCurrentThreadId())
+        ++allocations;
+}
+
+void startCounting() noexcept
+{
+    allocations = 0;
+    countingThread = GetCurrentThreadId();
+}
+
+void stopCounting() noexcept { countingThread = 0; }
+} // namespace
+#else
 namespace
 {
 thread_local bool counting = false;
@@ -12,7 +38,16 @@ void noteAllocation() noexcept
     if (counting)
         ++allocations;
 }
+
+void startCounting() noexcept
+{
+    allocations = 0;
+    counting = true;
+}
+
+void stopCounting() noexcept { counting = false; }
 } // namespace
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define VANTREL_SANITIZER_OWNS_MALLOC 1
@@ -101,13 +136,12 @@ void free (void* pointer)
 
 ScopedAllocationCount::ScopedAllocationCount()
 {
-    allocations = 0;
-    counting = true;
+    startCounting();
 }
 
 ScopedAllocationCount::~ScopedAllocationCount()
 {
-    counting = false;
+    stopCounting();
 }
 
 int ScopedAllocationCount::getCount() const noexcept
