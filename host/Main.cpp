@@ -5,7 +5,7 @@
 
 namespace
 {
-juce::String argumentText (const char* text) { return juce::String::fromUTF8 (text); }
+[[maybe_unused]] juce::String argumentText (const char* text) { return juce::String::fromUTF8 (text); }
 [[maybe_unused]] juce::String argumentText (const wchar_t* text) { return juce::String (text); }
 } // namespace
 

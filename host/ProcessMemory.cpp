@@ -1,7 +1,6 @@
 #include "ProcessMemory.h"
 
 #if JUCE_WINDOWS
- #define NOMINMAX
  #include <windows.h>
  #include <psapi.h>
 

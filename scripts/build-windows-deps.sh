@@ -98,5 +98,7 @@ cmake_build googletest "$(source_dir googletest)" -DINSTALL_GTEST=ON -DBUILD_GMO
 (cd "$work/src" && ls -1 ./*.dsc) > "$prefix/SOURCES"
 rm -rf "$work"
 touch "$prefix/.complete"
+# Builds for an earlier script or toolchain are of no further use.
+find "$cache" -maxdepth 1 -name 'deps-*' ! -path "$prefix" -exec rm -rf {} +
 log "done: $prefix"
 echo "$prefix"

@@ -3,7 +3,7 @@
   compare-builds.py info LINUX.json WINDOWS.json
       the same plug-in: names, parameters (texts and values), buses, programs
   compare-builds.py render LINUX_DIR WINDOWS_DIR TOLERANCE
-      every rendered bus, sample by sample, within TOLERANCE (absolute, full scale 1.0)
+      every rendered bus, sample by sample, within TOLERANCE (absolute, full scale 1.0); Main not silent
   compare-builds.py add-sample STATE_IN KIT_FILE DRUM STATE_OUT
       a host state file with the first sample of KIT_FILE put on DRUM
   compare-builds.py same-state STATE_A STATE_B ...
@@ -11,7 +11,6 @@
 Exits 1 with the differences when they differ.
 """
 import array
-import base64
 import json
 import math
 import struct
@@ -40,18 +39,43 @@ def block_from_xml(root):
     return MAGIC + struct.pack("<I", len(text) + 1) + text + b"\0"
 
 
-# vantrel-host's state file: the host's XML block "VST3PluginState" with the plug-in's block in Base64.
+# juce::MemoryBlock::toBase64Encoding: the byte count, ".", then the bytes as a little-endian stream of
+# bits, six at a time, in JUCE's own alphabet; so every 3 bytes make 4 characters.
+JUCE_ALPHABET = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+
+
+def juce_base64_decode(text):
+    size, _, characters = text.strip().partition(".")
+    size = int(size)
+    values = [JUCE_ALPHABET.index(c) for c in characters]
+    data = bytearray()
+    for start in range(0, len(values), 4):
+        bits = sum(v << (6 * i) for i, v in enumerate(values[start:start + 4]))
+        data += bits.to_bytes(3, "little")
+    return bytes(data[:size])
+
+
+def juce_base64_encode(data):
+    characters = []
+    for start in range(0, len(data), 3):
+        bits = int.from_bytes(data[start:start + 3], "little")
+        characters += [JUCE_ALPHABET[(bits >> (6 * i)) & 63] for i in range(4)]
+    return f"{len(data)}." + "".join(characters[:(len(data) * 8 + 5) // 6])
+
+
+# vantrel-host's state file: the host's XML block "VST3PluginState" with the plug-in's block in JUCE's
+# Base64.
 def plugin_state(path):
     host = xml_from_block(Path(path).read_bytes())
     component = host.find("IComponent")
     if component is None:
         fail(f"{path}: no plug-in state")
-    return xml_from_block(base64.b64decode("".join(component.itertext())))
+    return xml_from_block(juce_base64_decode("".join(component.itertext())))
 
 
 def write_host_state(path, plugin_root):
     host = ET.Element("VST3PluginState")
-    ET.SubElement(host, "IComponent").text = base64.b64encode(block_from_xml(plugin_root)).decode()
+    ET.SubElement(host, "IComponent").text = juce_base64_encode(block_from_xml(plugin_root))
     Path(path).write_bytes(block_from_xml(host))
 
 
@@ -94,19 +118,20 @@ def compare_render(linux_dir, windows_dir, tolerance):
         windows_channels, windows = read_float_wav(Path(windows_dir) / name)
         if linux_channels != windows_channels or len(linux) != len(windows):
             fail(f"{name}: different lengths or channel counts")
-        worst, where, peak = 0.0, 0, 0.0
+        worst, where, peak, squares = 0.0, 0, 0.0, 0.0
         for i, (a, b) in enumerate(zip(linux, windows)):
             if not (math.isfinite(a) and math.isfinite(b)):
                 fail(f"{name}: a sample that is not finite at {i}")
             peak = max(peak, abs(a))
+            squares += (a - b) ** 2
             if abs(a - b) > worst:
                 worst, where = abs(a - b), i
-        print(f"render {name}: {len(linux) // linux_channels} frames, peak {peak:.3f}, "
-              f"largest difference {worst:.3g} (frame {where // linux_channels})")
+        print(f"render {name}: {len(linux) // linux_channels} frames, peak {peak:.3f}, largest difference "
+              f"{worst:.3g} (frame {where // linux_channels}), RMS difference {math.sqrt(squares / len(linux)):.3g}")
         if worst > tolerance:
             fail(f"{name}: the renders differ by {worst:.3g}, more than {tolerance}")
-        if peak < 0.01:
-            fail(f"{name}: silent render")
+    if max(abs(x) for x in read_float_wav(Path(linux_dir) / "Main.wav")[1]) < 0.01:
+        fail("Main: silent render")
 
 
 def add_sample(state_in, kit_file, drum, state_out):

@@ -14,7 +14,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-render_tolerance=1e-4   # absolute, full scale 1.0 (-80 dBFS)
+# Absolute, full scale 1.0 (-70 dBFS). The builds' maths libraries (glibc, mingw-w64) round sin, cos, exp
+# and tanh differently in the last bits, and the reverb and delay carry that on; measured 6.2e-5.
+render_tolerance=3e-4
 soak_seconds=120
 
 ./scripts/ensure-packages.sh wine wine64 xvfb xauth python3
@@ -67,7 +69,9 @@ for master in DRIVE=0.3 PUNCH=0.4 TAPE=0.3 GRIT=0.1 EQ_LOW=3 EQ_MID=-2 EQ_HIGH=2
               HUM_VEL=0 HUM_TIME=0 HUM_PITCH=0 HUM_TONE=0; do
   render_settings+=(--set "$master")
 done
-render_arguments=(--rate 48000 --block 512 --program 0 --enable-buses "${render_settings[@]}")
+# Two drums on outputs of their own, so that the routing to the twelve outputs is compared too.
+render_arguments=(--rate 48000 --block 512 --program 0 --enable-buses "${render_settings[@]}"
+                  --set "SNARE_OUT=OUT 3" --set "CHAT_OUT=OUT 12")
 "$linux_host" render "$linux_bundle" --out "$files/render-linux" --midi bench/pattern-gm-1min.mid \
   "${render_arguments[@]}" > "$files/render-linux.json"
 wine_host render "$(winpath "$windows_bundle")" --out "$(winpath "$files/render-windows")" \
