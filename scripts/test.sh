@@ -6,5 +6,6 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 ./scripts/build.sh -DVANTREL_BUILD_TESTS=ON -DVANTREL_BUILD_BENCHMARKS=ON
 (cd build && ctest --output-on-failure --timeout 600 -j "$(nproc)")
+./scripts/windows-tests.sh
 ./scripts/sanitizers.sh
 ./scripts/fuzz.sh 60
