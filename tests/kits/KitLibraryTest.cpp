@@ -128,6 +128,7 @@ TEST (KitLibrary, ADrumOutsideTheElevenHasNoSoundsAndNoSoundFile)
         EXPECT_EQ (library.saveSound (drum, "Boom"), "");
     }
     EXPECT_EQ (library.listSounds (kick).size(), 1u);
+}
 
 TEST (KitLibrary, NamesAreFileNamesThatWindowsKeepsAsTheyStand)
 {
