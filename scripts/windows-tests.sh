@@ -116,7 +116,8 @@ skipped = [c for c in cases if c.find("skipped") is not None]
 failed = [c for c in cases if c.find("failure") is not None]
 print(f"{sys.argv[2]}: {len(cases)} tests, {len(failed)} failed, {len(skipped)} skipped")
 for case in skipped:
-    print(f"  skipped {case.get('classname')}.{case.get('name')}: {case.find('skipped').get('message', '').strip()}")
+    reason = case.find('skipped').get('message', '').strip().split('\n')[-1]
+    print(f"  skipped {case.get('classname')}.{case.get('name')}: {reason}")
 EOF
 done
 [ "$failed" -eq 0 ] || { echo "windows-tests: tests failed under Wine" >&2; exit 1; }
