@@ -1,4 +1,5 @@
 #include "kits/KitTestSupport.h"
+#include "kits/LibraryMessages.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,8 @@ TEST (KitLibrary, WithoutADocumentsFolderNothingIsWrittenAnywhere)
     EXPECT_EQ (imported.imported, 0);
     EXPECT_EQ (imported.notWritten, 1);
     EXPECT_TRUE (library.listSounds (kick).empty());
+    EXPECT_EQ (withLibraryFolderNote (kitNotSavedMessage),
+               juce::String (kitNotSavedMessage) + "\n" + noDocumentsFolderMessage);
 
     // JUCE puts the child of juce::File() at the root of the drive.
     auto root = juce::File::getCurrentWorkingDirectory();
