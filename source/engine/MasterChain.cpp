@@ -1,5 +1,6 @@
 #include "engine/MasterChain.h"
 
+#include "engine/FastMath.h"
 #include "engine/FiniteGuard.h"
 
 #include <cmath>
@@ -31,6 +32,17 @@ float decayFactor (double seconds, double sampleRate)
 {
     return (float) std::exp (-1.0 / (seconds * sampleRate));
 }
+
+// std::round in float without the library call: the nearest integer, halves away from zero. From
+// 2^23 up every float is whole already (and infinity and NaN pass as they are).
+inline float roundHalfAway (float x) noexcept
+{
+    if (! (std::abs (x) < 8388608.0f))
+        return x;
+    const auto whole = (float) (int) x;
+    const auto fraction = x - whole;
+    return whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
+}
 } // namespace
 
 struct MasterChain::StageValues
@@ -60,12 +72,9 @@ struct MasterChain::StageValues
 
 MasterChain::MasterChain()
 {
-    // Biquad-shaped from the start, so the first coefficient update never reallocates filter state.
-    for (auto& filter : eqFilters)
-    {
-        *filter.coefficients = unityBiquad;
-        filter.reset();
-    }
+    // Biquad-shaped from the start, so a coefficient update never reallocates.
+    for (auto& coefficients : eqCoefficients)
+        coefficients = unityBiquad;
 }
 
 void MasterChain::prepare (double newSampleRate)
@@ -76,8 +85,8 @@ void MasterChain::prepare (double newSampleRate)
 
 void MasterChain::reset() noexcept
 {
-    for (auto& filter : eqFilters)
-        filter.reset();
+    for (auto& state : eqStates)
+        state.fill (0.0f);
     eqGainCache.fill (unbuiltGain);
     punchEnvelope = 0.0f;
 }
@@ -103,62 +112,93 @@ bool MasterChain::updateEq (const MasterChainSettings& settings) noexcept
                                 : band == peak     ? EqCoefficients::makePeakFilter (sampleRate, frequency, shape.q, gain)
                                                    : EqCoefficients::makeHighShelf (sampleRate, frequency, shape.q, gain);
 
-        // Written into the filters' own coefficient objects: no allocation on the audio thread.
-        for (int channel = 0; channel < 2; ++channel)
-            *eqFilters[(size_t) (band * 2 + channel)].coefficients = coefficients;
+        // Written into the band's own coefficient object: no allocation on the audio thread.
+        eqCoefficients[(size_t) band] = coefficients;
     }
 
     return active;
 }
 
-float MasterChain::equalise (float x, int channel) noexcept
+// The three bands in series, sample by sample; a sample that comes out non-finite is silenced
+// and the channel's filters start again from rest.
+void MasterChain::equalise (float* samples, int numSamples, int channel) noexcept
 {
+    const float* c[numBands];
+    std::array<float, 2>* state[numBands];
     for (int band = 0; band < numBands; ++band)
-        x = eqFilters[(size_t) (band * 2 + channel)].processSample (x);
+    {
+        c[band] = eqCoefficients[(size_t) band].getRawCoefficients();
+        state[band] = &eqStates[(size_t) (band * 2 + channel)];
+    }
 
-    if (std::isfinite (x))
-        return x;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float x = samples[i];
+        for (int band = 0; band < numBands; ++band)
+        {
+            auto& s = *state[band];
+            const float y = c[band][0] * x + s[0];
+            s[0] = c[band][1] * x - c[band][3] * y + s[1];
+            s[1] = c[band][2] * x - c[band][4] * y;
+            x = y;
+        }
 
-    for (int band = 0; band < numBands; ++band)
-        eqFilters[(size_t) (band * 2 + channel)].reset();
-    return 0.0f;
+        if (! std::isfinite (x))
+        {
+            for (int band = 0; band < numBands; ++band)
+                state[band]->fill (0.0f);
+            x = 0.0f;
+        }
+        samples[i] = x;
+    }
 }
 
 // A 4:1 compressor on the linear peak level above the threshold, with make-up gain.
-void MasterChain::punch (float& left, float& right, const StageValues& values) noexcept
+void MasterChain::punch (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    const auto peakLevel = juce::jmax (std::abs (left), std::abs (right));
-    const auto coefficient = peakLevel > punchEnvelope ? values.attack : values.release;
-    punchEnvelope = coefficient * punchEnvelope + (1.0f - coefficient) * peakLevel;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto peakLevel = juce::jmax (std::abs (left[i]), std::abs (right[i]));
+        const auto coefficient = peakLevel > punchEnvelope ? values.attack : values.release;
+        punchEnvelope = coefficient * punchEnvelope + (1.0f - coefficient) * peakLevel;
 
-    const auto gain = punchEnvelope > values.threshold
-                          ? (values.threshold + (punchEnvelope - values.threshold) * punchRatioSlope) / punchEnvelope
-                          : 1.0f;
-    left *= values.makeUp * gain;
-    right *= values.makeUp * gain;
+        const auto gain = punchEnvelope > values.threshold
+                              ? (values.threshold + (punchEnvelope - values.threshold) * punchRatioSlope) / punchEnvelope
+                              : 1.0f;
+        left[i] *= values.makeUp * gain;
+        right[i] *= values.makeUp * gain;
+    }
 }
 
 // Sample-and-hold over holdLength samples with quantisation to steps of 1 / quantiserScale. The
 // counter carries across blocks and across changes of the hold length.
-void MasterChain::grit (float& left, float& right, const StageValues& values) noexcept
+void MasterChain::grit (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    if (gritHoldCounter == 0)
+    for (int i = 0; i < numSamples; ++i)
     {
-        gritHeld[0] = std::round (left * values.quantiserScale) / values.quantiserScale;
-        gritHeld[1] = std::round (right * values.quantiserScale) / values.quantiserScale;
-    }
+        if (gritHoldCounter == 0)
+        {
+            gritHeld[0] = roundHalfAway (left[i] * values.quantiserScale) / values.quantiserScale;
+            gritHeld[1] = roundHalfAway (right[i] * values.quantiserScale) / values.quantiserScale;
+        }
 
-    gritHoldCounter = (gritHoldCounter + 1) % values.holdLength;
-    left = gritHeld[0];
-    right = gritHeld[1];
+        gritHoldCounter = (gritHoldCounter + 1) % values.holdLength;
+        left[i] = gritHeld[0];
+        right[i] = gritHeld[1];
+    }
 }
 
-float MasterChain::tape (float x, int channel, const StageValues& values) noexcept
+void MasterChain::tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept
 {
-    const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
-    auto& state = tapeFilterState[(size_t) channel];
-    state += (saturated - state) * values.tapeCoefficient;
-    return state;
+    auto state = tapeFilterState[(size_t) channel];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
+        state += (saturated - state) * values.tapeCoefficient;
+        samples[i] = state;
+    }
+    tapeFilterState[(size_t) channel] = state;
 }
 
 void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
@@ -191,40 +231,37 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
 
     values.volume = juce::Decibels::decibelsToGain (settings.volumeDb);
 
-    auto* leftChannel = main.getWritePointer (0);
-    auto* rightChannel = main.getWritePointer (1);
+    float* channels[2] = { main.getWritePointer (0), main.getWritePointer (1) };
 
-    for (int i = 0; i < numSamples; ++i)
+    for (auto* samples : channels)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = finiteOrZero (samples[i]);
+
+    for (int channel = 0; channel < 2; ++channel)
     {
-        auto left = finiteOrZero (leftChannel[i]);
-        auto right = finiteOrZero (rightChannel[i]);
-
+        auto* samples = channels[channel];
         if (values.eqActive)
-        {
-            left = equalise (left, 0);
-            right = equalise (right, 1);
-        }
+            equalise (samples, numSamples, channel);
 
         if (values.driveOn)
-        {
-            left = std::tanh (values.driveGain * left) * values.driveNormaliser;
-            right = std::tanh (values.driveGain * right) * values.driveNormaliser;
-        }
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = fastTanh (values.driveGain * samples[i]) * values.driveNormaliser;
+    }
 
-        if (values.punchOn)
-            punch (left, right, values);
+    if (values.punchOn)
+        punch (channels[0], channels[1], numSamples, values);
 
-        if (values.gritOn)
-            grit (left, right, values);
+    if (values.gritOn)
+        grit (channels[0], channels[1], numSamples, values);
 
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto* samples = channels[channel];
         if (values.tapeOn)
-        {
-            left = tape (left, 0, values);
-            right = tape (right, 1, values);
-        }
+            tape (samples, numSamples, channel, values);
 
-        leftChannel[i] = std::tanh (left * values.volume);
-        rightChannel[i] = std::tanh (right * values.volume);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = fastTanh (samples[i] * values.volume);
     }
 
     resetNonFiniteStates();

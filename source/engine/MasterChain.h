@@ -50,14 +50,16 @@ private:
     enum EqBand { lowShelf, peak, highShelf, numBands };
 
     bool updateEq (const MasterChainSettings& settings) noexcept;
-    float equalise (float x, int channel) noexcept;
-    void punch (float& left, float& right, const StageValues& values) noexcept;
-    void grit (float& left, float& right, const StageValues& values) noexcept;
-    float tape (float x, int channel, const StageValues& values) noexcept;
+    void equalise (float* samples, int numSamples, int channel) noexcept;
+    void punch (float* left, float* right, int numSamples, const StageValues& values) noexcept;
+    void grit (float* left, float* right, int numSamples, const StageValues& values) noexcept;
+    void tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept;
     void resetNonFiniteStates() noexcept;
 
+    // Each stage runs over the whole block before the next; the stateless tanh stages vectorise.
     double sampleRate = 44100.0;
-    std::array<juce::dsp::IIR::Filter<float>, 6> eqFilters; // per band: left, then right
+    std::array<juce::dsp::IIR::Coefficients<float>, numBands> eqCoefficients;
+    std::array<std::array<float, 2>, 6> eqStates {}; // transposed direct form II, per band: left, then right
     std::array<float, 3> eqGainCache { unbuiltGain, unbuiltGain, unbuiltGain };
     float punchEnvelope = 0.0f;
     std::array<float, 2> gritHeld {};

@@ -184,8 +184,9 @@ TEST (MasterChain, EqRebuildsOnlyForMovesAboveAHundredthOfADecibel)
 TEST (MasterChain, EqRunsOnlyWhenABandLeavesZero)
 {
     const auto input = sine (1000.0, 48000.0, 480, 0.3f);
-    std::vector<float> flat (input.size());
-    std::transform (input.begin(), input.end(), flat.begin(), [] (float x) { return std::tanh (x); });
+    MasterChain withoutEq;
+    withoutEq.prepare (48000.0);
+    const auto flat = render (withoutEq, input, MasterChainSettings {});
 
     const std::pair<float, bool> cases[] = { { 0.005f, false }, { 0.02f, true } };
     for (const auto& [midGain, runs] : cases)
