@@ -116,5 +116,4 @@ private:
     void addPartials (float* out, int numSamples) noexcept;
     void addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) noexcept;
     void addMetalBank (float* out, int numSamples) noexcept;
-    void saturate (float* samples, int numSamples) const noexcept;
 };

@@ -224,14 +224,6 @@ void DrumVoice::renderSynthesis (float* out, int numSamples) noexcept
         addMetalBank (out, numSamples);
 }
 
-void DrumVoice::saturate (float* samples, int numSamples) const noexcept
-{
-    const auto amount = (float) drive;
-    const float normaliser = driveNormaliser;
-    for (int j = 0; j < numSamples; ++j)
-        samples[j] = fastTanh (samples[j] * amount) * normaliser;
-}
-
 float DrumVoice::renderSampleLayer() noexcept
 {
     const auto& frames = sample->samples;
@@ -277,7 +269,7 @@ void DrumVoice::addTo (float* destination, int numSamples) noexcept
 
         renderSynthesis (synthesis, count);
         if (drive > driveThreshold)
-            saturate (synthesis, count);
+            applyTanh (synthesis, count, (float) drive, driveNormaliser);
 
         if (plain)
         {

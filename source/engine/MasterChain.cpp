@@ -244,8 +244,7 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
             equalise (samples, numSamples, channel);
 
         if (values.driveOn)
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = fastTanh (values.driveGain * samples[i]) * values.driveNormaliser;
+            applyTanh (samples, numSamples, values.driveGain, values.driveNormaliser);
     }
 
     if (values.punchOn)
@@ -260,8 +259,7 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
         if (values.tapeOn)
             tape (samples, numSamples, channel, values);
 
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = fastTanh (samples[i] * values.volume);
+        applyTanh (samples, numSamples, values.volume, 1.0f);
     }
 
     resetNonFiniteStates();
