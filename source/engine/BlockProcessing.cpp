@@ -27,6 +27,14 @@ void ensureSize (juce::AudioBuffer<float>& buffer, int channels, int numSamples)
         buffer.setSize (channels, numSamples, false, false, true);
 }
 
+bool isSilent (const float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+    return true;
+}
+
 bool filterIsOpen (int type, float cutoff) noexcept
 {
     return (type == 0 && cutoff >= lowpassOpenFrom) || (type == 1 && cutoff <= highpassOpenBelow);
@@ -119,7 +127,8 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
             }
         }
 
-        if (params.get (muteParam) > 0.5f || (soloActive && params.get (soloParam) < 0.5f))
+        // A drum that is silent this block adds nothing anywhere; most are, most of the time.
+        if (params.get (muteParam) > 0.5f || (soloActive && params.get (soloParam) < 0.5f) || isSilent (x, numSamples))
             continue;
 
         const float level = params.get (levelParam);
