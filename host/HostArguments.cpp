@@ -31,7 +31,8 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
     }
 
     result.command = args[0];
-    if (result.command != "info" && result.command != "render" && result.command != "state" && result.command != "soak")
+    if (result.command != "info" && result.command != "render" && result.command != "state" && result.command != "soak"
+        && result.command != "editor")
     {
         error = "unknown command: " + result.command;
         return false;
@@ -80,6 +81,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--midi")          ok = fileValue (result.midiFile);
         else if (flag == "--pattern")       ok = next (result.pattern);
         else if (flag == "--state")         ok = fileValue (result.stateFile);
+        else if (flag == "--screenshot")    ok = fileValue (result.screenshotFile);
         else if (flag == "--save")        { ok = fileValue (result.saveFile); result.saveState = true; }
         else if (flag == "--load")        { ok = fileValue (result.stateFile); result.loadState = true; }
         else if (flag == "--enable-buses")  result.enableBuses = true;

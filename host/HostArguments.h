@@ -12,11 +12,12 @@ struct HostArguments
     juce::String pattern;
     juce::File stateFile;      // --state for render, --load for state
     juce::File saveFile;       // --save for state
+    juce::File screenshotFile; // --screenshot for editor
     bool saveState = false;
     bool loadState = false;
     double sampleRate = 48000.0;
     int blockSize = 512;
-    double seconds = -1.0;     // < 0: the MIDI's length plus the plug-in's tail
+    double seconds = -1.0;     // < 0: the command's default (render: the MIDI's length plus the tail)
     double tempo = 120.0;
     int program = -1;
     juce::int64 seed = 1;      // soak: the random MIDI and automation

@@ -7,6 +7,7 @@ int runInfo (const HostArguments& args);
 int runRender (const HostArguments& args);
 int runState (const HostArguments& args);
 int runSoak (const HostArguments& args);
+int runEditor (const HostArguments& args);   // needs an X display
 
 // Prints a message to stderr and returns the exit code for a failed command.
 int fail (const juce::String& message);

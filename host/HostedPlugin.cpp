@@ -116,6 +116,21 @@ juce::var describeParameters (juce::AudioPluginInstance& instance)
     return list;
 }
 
+namespace
+{
+void settleProgramChange (juce::AudioPluginInstance& instance, double sampleRate, int blockSize)
+{
+    // The plug-in runs its own message thread, so the values the new program sets reach this host only
+    // as the processor's output changes of the next block, which JUCE hands to the plug-in's controller
+    // alone. One block lets them land now rather than over later settings, and the plug-in's own state,
+    // read and handed back, brings this host's view of every parameter in line with the plug-in.
+    flushParameterChanges (instance, sampleRate, blockSize);
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    instance.setStateInformation (state.getData(), (int) state.getSize());
+}
+} // namespace
+
 HostedPlugin loadConfiguredPlugin (const HostArguments& args, bool enableBuses, juce::String& error)
 {
     auto plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
@@ -131,7 +146,10 @@ HostedPlugin loadConfiguredPlugin (const HostArguments& args, bool enableBuses, 
     }
     ok = ok && (args.stateFile == juce::File() || restoreStateFile (instance, args.stateFile, error));
     if (ok && args.program >= 0)
+    {
         instance.setCurrentProgram (args.program);
+        settleProgramChange (instance, args.sampleRate, args.blockSize);
+    }
     ok = ok && applySettings (instance, args.settings, args.settingOrder, error);
 
     if (! ok)

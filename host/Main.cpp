@@ -25,5 +25,7 @@ int main (int argc, char* argv[])
         return runRender (parsed);
     if (parsed.command == "soak")
         return runSoak (parsed);
+    if (parsed.command == "editor")
+        return runEditor (parsed);
     return runState (parsed);
 }

@@ -21,3 +21,7 @@ out=out/demo
 rm -rf "$out"
 "$host" render "$bundle" --out "$out" --pattern beat --rate 48000 --block 512 > build/demo-render.json
 python3 scripts/describe-render.py build/demo-render.json
+
+# The plug-in's editor, opened as a DAW opens it, on a virtual display; a screenshot beside the WAV files.
+xvfb-run -a "$host" editor "$bundle" --screenshot "$out/editor.png" > build/demo-editor.json
+echo "Editor screenshot: $out/editor.png"

@@ -13,7 +13,9 @@ packages=(
   python3
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(ardour clang libclang-rt-14-dev)
+  # llvm-14 has llvm-symbolizer-14, where clang's sanitizer and fuzzer runtimes look to name the frames
+  # of their reports.
+  packages+=(ardour clang libclang-rt-14-dev llvm-14)
 fi
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"

@@ -1,10 +1,55 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs every test with ctest (the soak
-# included), then the tests again under sanitizers and a minute of every fuzzer.
+# Sets up a fresh Debian 12 machine, builds everything and runs every test in three phases: the normal
+# tests (every ctest test of the normal build, the soak and the validators included), the tests again
+# under sanitizers, and a minute of every fuzzer. Each phase starts with a heading; the run ends with one
+# line that says what passed, or which phase failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+current_phase=""
+phase() {
+    current_phase=$1
+    printf '\n======== %s\n' "$1"
+}
+report_failure() {
+    local status=$?
+    [ "$status" -eq 0 ] || printf '\n======== FAILED in %s (exit status %d)\n' "$current_phase" "$status"
+}
+trap report_failure EXIT
+
+# The figures of one ctest run from its output: tests run, and how many of them were skipped.
+ctest_total() { grep -o 'tests failed out of [0-9]*' "$1" | sed -n "${2:-1}p" | awk '{ print $NF }'; }
+ctest_skipped() { grep -c '(Skipped)$' "$1" || true; }
+
+phase "Set-up: packages (scripts/install-deps.sh --tests)"
 ./scripts/install-deps.sh --tests
+
+phase "Set-up: build (build/, Release, tests and benchmarks)"
 ./scripts/build.sh -DVANTREL_BUILD_TESTS=ON -DVANTREL_BUILD_BENCHMARKS=ON
-(cd build && ctest --output-on-failure --timeout 600 -j "$(nproc)")
-./scripts/sanitizers.sh
-./scripts/fuzz.sh 60
+
+logs=build/test-logs
+mkdir -p "$logs"
+
+phase "Phase 1 of 3: normal tests (every ctest test in build/: unit, host, editor, daw, concurrency, soak, validators)"
+(cd build && ctest --output-on-failure --timeout 600 -j "$(nproc)") 2>&1 | tee "$logs/normal.log"
+normal_total=$(ctest_total "$logs/normal.log")
+normal_skipped=$(ctest_skipped "$logs/normal.log")
+if [ "$normal_skipped" -gt 0 ]; then
+    echo "Skipped, and why:"
+    grep -h '^SKIPPED: ' build/Testing/Temporary/LastTest.log | sort -u | sed 's/^/  /'
+fi
+
+phase "Phase 2 of 3: sanitizers (scripts/sanitizers.sh: ASan and UBSan in build-asan, TSan in build-tsan)"
+./scripts/sanitizers.sh 2>&1 | tee "$logs/sanitizers.log"
+asan_total=$(ctest_total "$logs/sanitizers.log" 1)
+tsan_total=$(ctest_total "$logs/sanitizers.log" 2)
+
+phase "Phase 3 of 3: fuzzing (scripts/fuzz.sh: every libFuzzer target for 60 s, in build-fuzz)"
+./scripts/fuzz.sh 60 2>&1 | tee "$logs/fuzzing.log"
+fuzz_targets=$(grep -c ', no finding$' "$logs/fuzzing.log" || true)
+
+normal_ran=$((normal_total - normal_skipped))
+skipped_note=""
+[ "$normal_skipped" -gt 0 ] && skipped_note=", $normal_skipped skipped"
+printf '\n======== PASSED: normal tests (%d of %d passed%s); sanitizers (%d under ASan and UBSan, %d under TSan); fuzzing (%d targets for 60 s each, no finding). Logs in %s/\n' \
+    "$normal_ran" "$normal_total" "$skipped_note" "$asan_total" "$tsan_total" "$fuzz_targets" "$logs"

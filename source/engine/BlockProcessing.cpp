@@ -1,4 +1,5 @@
 #include "processor/VantrelAudioProcessor.h"
+#include "engine/FiniteGuard.h"
 #include "engine/HostTempo.h"
 
 namespace
@@ -9,6 +10,9 @@ constexpr float delayReturnGain = 1.4f;
 constexpr float lowpassOpenFrom = 19900.0f;
 constexpr float highpassOpenBelow = 21.0f;
 constexpr double highestCutoffFraction = 0.45;
+// +120 dBFS: far beyond anything the voices and the drum filter make, and far enough below the float
+// limit that no gain or sum of the mix can overflow.
+constexpr float drumSignalCeiling = 1.0e6f;
 
 float load (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
 
@@ -110,21 +114,25 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
 
         const int type = (int) params.get (filterTypeParam);
         const float cutoff = params.get (cutoffParam);
-        if (! filterIsOpen (type, cutoff))
+        auto& filter = drumFilters[(size_t) d];
+        const bool filtered = ! filterIsOpen (type, cutoff);
+        if (filtered)
         {
-            auto& filter = drumFilters[(size_t) d];
             filter.setType (filterTypeFor (type));
             filter.setCutoffFrequency (juce::jmin (cutoff, (float) (highestCutoffFraction * currentSampleRate)));
             filter.setResonance (0.6f + 9.0f * params.get (resonanceParam));
             for (int i = 0; i < numSamples; ++i)
                 x[i] = filter.processSample (0, x[i]);
+        }
 
-            // A filter that went non-finite would silence the drum for good: start it afresh.
-            if (numSamples > 0 && ! std::isfinite (x[numSamples - 1]))
-            {
+        // A drum signal beyond the ceiling or not a number is a fault that the gains and sums below would
+        // carry to the buses as infinities: the drum sits the block out, and a filter that went that way
+        // (it would stay so for good) starts afresh.
+        if (! allWithin (x, numSamples, drumSignalCeiling))
+        {
+            if (filtered)
                 filter.reset();
-                juce::FloatVectorOperations::clear (x, numSamples);
-            }
+            juce::FloatVectorOperations::clear (x, numSamples);
         }
 
         // A drum that is silent this block adds nothing anywhere; most are, most of the time.

@@ -11,6 +11,16 @@ inline float finiteOrZero (float x) noexcept
     return std::isfinite (x) ? x : 0.0f;
 }
 
+// True when every value is a number of at most the limit's size (NaN fails the comparison). No early
+// exit, so the loop vectorises.
+inline bool allWithin (const float* values, int count, float limit) noexcept
+{
+    bool within = true;
+    for (int i = 0; i < count; ++i)
+        within &= std::abs (values[i]) <= limit;
+    return within;
+}
+
 // Returns true when the state had to be reset.
 inline bool resetIfNonFinite (float& state) noexcept
 {

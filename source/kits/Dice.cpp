@@ -42,6 +42,9 @@ void VantrelAudioProcessor::pushUndoSnapshot()
 
 void VantrelAudioProcessor::diceSound (int drum)
 {
+    if (! juce::isPositiveAndBelow (drum, numDrums))
+        return;
+
     pushUndoSnapshot();
 
     const float w = juce::jmax (lowestWildness, parameters.getRawParameterValue ("DICE_WILD")->load());

@@ -1,5 +1,6 @@
 #include "kits/KitLibrary.h"
 
+#include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
 #include "kits/PlainParameterValue.h"
 #include "processor/DrumVocabulary.h"
@@ -18,14 +19,15 @@ bool comesBefore (const KitEntry& a, const KitEntry& b)
     return a.file.getFullPathName() < b.file.getFullPathName();
 }
 
-// Every file directly in (or below) a folder with the given extension in any letter case; a symbolic
-// link that leads back up the tree is not followed.
+// Every file directly in (or below) a folder with the given extension in any letter case, that the
+// library can read (no pipe or device named like a kit); a symbolic link that leads back up the tree
+// is not followed.
 juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
 {
     juce::Array<juce::File> found;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, recursive, "*",
                                                    juce::File::FollowSymlinks::noCycles))
-        if (file.hasFileExtension (extension))
+        if (file.hasFileExtension (extension) && isFileWithContent (file))
             found.add (file);
     return found;
 }
@@ -60,7 +62,9 @@ juce::File KitLibrary::getKitsFolder()
 
 juce::File KitLibrary::getSoundsFolder (int drum)
 {
-    jassert (juce::isPositiveAndBelow (drum, numDrums));
+    if (! juce::isPositiveAndBelow (drum, numDrums))
+        return {};
+
     return getUserDataFolder().getChildFile ("Sounds").getChildFile (drumDisplayNames[drum]);
 }
 
@@ -109,6 +113,9 @@ juce::File KitLibrary::getKitFile (const juce::String& packName, const juce::Str
 
 juce::File KitLibrary::getSoundFile (int drum, const juce::String& soundName)
 {
+    if (! juce::isPositiveAndBelow (drum, numDrums))
+        return {};
+
     return getSoundsFolder (drum).getChildFile (toLibraryFileName (soundName, "Sound") + soundFileExtension);
 }
 
@@ -116,7 +123,7 @@ std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
 {
     std::vector<SoundEntry> sounds;
     const auto folder = getSoundsFolder (drum);
-    if (! folder.isDirectory())
+    if (! folder.isDirectory())   // also juce::File() for a drum outside 0..10
         return sounds;
 
     for (const auto& file : findFilesWithExtension (folder, soundFileExtension, false))

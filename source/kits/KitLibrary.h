@@ -29,6 +29,7 @@ struct ImportResult
     int imported = 0;     // written into the library
     int damaged = 0;      // left out: a sample they store does not decode
     int notWritten = 0;   // left out: their file could not be written
+    bool tooLarge = false;   // the file was refused for its size: nothing was imported
 };
 
 // The user library, the folder "VANTREL 52" in the user's Documents folder: kits in Kits (packs are
@@ -48,6 +49,7 @@ public:
 
     static juce::File getUserDataFolder();
     static juce::File getKitsFolder();
+    // The folder of a drum's sounds; juce::File() for a drum outside 0..10.
     static juce::File getSoundsFolder (int drum);
 
     // Rebuilds userKits from the Kits folder; a missing folder gives an empty list.
@@ -57,6 +59,7 @@ public:
     int indexOfKitFile (const juce::File& file) const;
 
     static juce::File getKitFile (const juce::String& packName, const juce::String& kitName);
+    // juce::File() and no sounds for a drum outside 0..10.
     static juce::File getSoundFile (int drum, const juce::String& soundName);
     std::vector<SoundEntry> listSounds (int drum) const;
 
@@ -73,7 +76,8 @@ public:
     // itself) and rescans. False, with the kit in place, when the move fails.
     bool deleteKit (int userKitIndex);
     // Copies the kits of a kit or pack file, or the sound of a sound file, into the library, each
-    // under the first free name of its pack or drum (never replacing a file), and rescans.
+    // under the first free name of its pack or drum (never replacing a file), and rescans. A file
+    // larger than the library reads for its kind is refused whole.
     ImportResult importFile (const juce::File& file);
     // Writes the pack's kits into one pack file: the chosen file with the extension ".v52pack". When
     // that changed the name and the file exists, the next free name instead (the user confirmed only

@@ -8,20 +8,23 @@
 #include <limits>
 
 
-bool hasTagIgnoringCase (const juce::XmlElement& element, const char* tag)
+namespace
 {
-    return element.getTagName().equalsIgnoreCase (tag);
-}
-
-std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file, juce::int64 maxBytes)
+// The text of at most maxBytes bytes of the file; empty when it holds more or cannot be read.
+juce::String readText (const juce::File& file, juce::int64 maxBytes)
 {
-    if (! file.existsAsFile() || file.getSize() > maxBytes)
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
         return {};
 
-    // Read no further than the limit: a file may be a link to a device that never ends.
-    juce::FileInputStream in (file);
-    juce::MemoryBlock bytes;
-    if (! in.openedOk() || in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1) > (std::size_t) maxBytes)
+    // Read no further than the limit: a file may grow, or be a link to a device that never ends. The
+    // block starts at the file's size, so that a large file is not copied over and over as it grows.
+    juce::MemoryBlock bytes ((size_t) juce::jlimit ((juce::int64) 0, maxBytes, in.getTotalLength()) + 1);
+    {
+        juce::MemoryOutputStream out (bytes, false);
+        out.writeFromInputStream (in, maxBytes + 1);
+    }
+    if (bytes.getSize() > (size_t) maxBytes)
         return {};
 
     const auto* data = static_cast<const char*> (bytes.getData());
@@ -30,10 +33,35 @@ std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file, juce:
     // Text files may start with a byte order mark; UTF-16 ones always do.
     if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
                       || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
-        return parseOutsideXml (juce::String::createStringFromData (data, (int) size));
+        return juce::String::createStringFromData (data, (int) size);
 
     const auto bomSize = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3u : 0u;
-    return parseOutsideXml (textFromOutsideBytes (data + bomSize, size - bomSize));
+    return textFromOutsideBytes (data + bomSize, size - bomSize);
+}
+} // namespace
+
+bool hasTagIgnoringCase (const juce::XmlElement& element, const char* tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag);
+}
+
+juce::int64 maxLibraryFileBytesFor (const juce::XmlElement& root)
+{
+    return hasTagIgnoringCase (root, packRootTag) ? maxPackFileBytes : maxKitOrSoundFileBytes;
+}
+
+bool isFileWithContent (const juce::File& file)
+{
+    return file.existsAsFile() && file.getSize() > 0;
+}
+
+std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file, juce::int64 maxBytes)
+{
+    if (! isFileWithContent (file) || file.getSize() > maxBytes)
+        return {};
+
+    // The bytes are gone before the parse, which holds the text and the element tree at once.
+    return parseOutsideXml (readText (file, maxBytes));
 }
 
 KitValues readParamElements (const juce::XmlElement& root)

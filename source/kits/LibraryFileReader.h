@@ -10,13 +10,26 @@
 // The one place where kit, sound and pack files are read. What these files hold is untrusted: the
 // readers here hand on only values that the rest of the plug-in can use as they are.
 
-// Larger files are refused unread; a kit carrying a 3-second sample for every drum stays far below.
-inline constexpr juce::int64 maxLibraryFileBytes = 64 * 1024 * 1024;
+// Larger files are refused unread, and the library writes none larger. A kit whose every drum carries
+// a 3-second sample stays far below the first.
+inline constexpr juce::int64 maxKitOrSoundFileBytes = 64 * 1024 * 1024;
+// Room for about 60 kits that each carry eleven 3-second samples at 48 kHz. Reading a pack takes about
+// twice its size in memory.
+inline constexpr juce::int64 maxPackFileBytes = 256 * 1024 * 1024;
 
-// The file's document element; null when the file is missing, too large, or not XML that
-// parseOutsideXml accepts. UTF-8 (with or without a byte order mark) and UTF-16 with one are read.
+// The bound of a library file with this document element: a pack's, or a kit's or sound's.
+juce::int64 maxLibraryFileBytesFor (const juce::XmlElement& root);
+
+// Whether the library lists and reads the file: an existing file with something in it. Pipes, devices
+// and sockets have no size (and opening a pipe waits for a writer that may never come), and an empty
+// file holds no kit, sound or pack either.
+bool isFileWithContent (const juce::File& file);
+
+// The file's document element; null when the file is missing, empty or no plain file, larger than
+// maxBytes, or not XML that parseOutsideXml accepts. UTF-8 (with or without a byte order mark) and
+// UTF-16 with one are read.
 std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file,
-                                                   juce::int64 maxBytes = maxLibraryFileBytes);
+                                                   juce::int64 maxBytes = maxKitOrSoundFileBytes);
 
 // Tag names match in any letter case (juce::XmlElement::hasTagName allows that only with a debug assertion).
 bool hasTagIgnoringCase (const juce::XmlElement& element, const char* tag);

@@ -14,8 +14,11 @@ juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root);
 // the library's, so that one left behind by a crash is never taken for a kit or a sound.
 juce::File temporaryFileFor (const juce::File& target);
 
-// Writes the bytes whole or not at all: into the temporary sibling first, which then replaces the
-// target. False, with the target as it was, when anything fails (no folder, no room, no permission).
+// Writes the bytes whole or not at all: into the temporary sibling first, which replaces the target
+// only once every byte is on the disk. False, with the target byte for byte as it was and no temporary
+// file left, when anything fails (no folder, no room, a file size limit, no permission).
 bool writeFileWhole (const juce::File& target, const juce::MemoryBlock& content);
 
+// Writes a library file whole, and only one that the library can read back: false for a text larger
+// than the bound of its kind (maxLibraryFileBytesFor).
 bool writeLibraryFile (const juce::XmlElement& root, const juce::File& target);

@@ -15,9 +15,14 @@ juce::String attributeOr (const juce::XmlElement& element, const char* name, con
 ImportResult KitLibrary::importFile (const juce::File& file)
 {
     ImportResult result;
-    const auto root = readLibraryFile (file);
+
+    // Until it is read the file may be a pack, so it may be as large as a pack.
+    const auto root = readLibraryFile (file, maxPackFileBytes);
     if (root == nullptr)
+    {
+        result.tooLarge = isFileWithContent (file) && file.getSize() > maxPackFileBytes;
         return result;
+    }
 
     auto importItem = [&result] (const juce::XmlElement& item, const juce::File& wantedFile)
     {
@@ -30,7 +35,12 @@ ImportResult KitLibrary::importFile (const juce::File& file)
     };
     const auto fileName = file.getFileNameWithoutExtension();
 
-    if (hasTagIgnoringCase (*root, packRootTag))
+    // A kit or sound file is refused whole when the library could not read it once it is there.
+    if (file.getSize() > maxLibraryFileBytesFor (*root))
+    {
+        result.tooLarge = true;
+    }
+    else if (hasTagIgnoringCase (*root, packRootTag))
     {
         // Each kit goes into the pack the file names; its own "pack" attribute is copied, not followed.
         const auto pack = attributeOr (*root, "name", fileName);

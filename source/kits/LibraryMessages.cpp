@@ -11,7 +11,9 @@ juce::String countItems (int count, const juce::String& kind = {})
 
 juce::String describeImport (const ImportResult& result)
 {
-    if (result.imported == 0 && result.notWritten == 0)
+    if (result.tooLarge)
+        return fileTooLargeMessage;
+    if (result.imported == 0 && result.damaged == 0 && result.notWritten == 0)
         return nothingToImportMessage;
 
     juce::StringArray sentences;

@@ -8,9 +8,11 @@ inline constexpr const char* kitNotSavedMessage = "The kit could not be saved.";
 inline constexpr const char* soundNotSavedMessage = "The sound could not be saved.";
 inline constexpr const char* packNotExportedMessage = "The pack could not be exported.";
 inline constexpr const char* nothingToImportMessage = "No VANTREL 52 kit, sound or pack was found in this file.";
+inline constexpr const char* fileTooLargeMessage = "This file is too large to import.";
 
-// "3 items imported.", with what was left out and why; nothingToImportMessage when the file held
-// nothing to import, and a write failure never reads as that.
+// "3 items imported.", with what was left out and why; fileTooLargeMessage for a file refused for its
+// size, nothingToImportMessage when the file held nothing to import (damaged items and write failures
+// never read as that).
 juce::String describeImport (const ImportResult& result);
 
 // "The pack "<pack>" was exported.", naming the file when it is not the one the user chose;

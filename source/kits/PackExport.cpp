@@ -27,13 +27,9 @@ juce::File KitLibrary::exportPack (const juce::String& packName, const juce::Fil
     if (root.getNumChildElements() == 0)
         return {};
 
-    // A pack larger than an import reads could not be brought back.
-    const auto content = formatLibraryFile (root);
-    if (content.getSize() > (size_t) maxLibraryFileBytes)
-        return {};
-
+    // The writer refuses a pack larger than an import reads, so every pack written can be brought back.
     const auto file = chosenFile.hasFileExtension (packFileExtension)
                           ? chosenFile
                           : firstFreeFileLike (chosenFile.withFileExtension (packFileExtension));
-    return writeFileWhole (file, content) ? file : juce::File();
+    return writeLibraryFile (root, file) ? file : juce::File();
 }

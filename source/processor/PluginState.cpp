@@ -64,6 +64,22 @@ void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTr
     }
 }
 
+// JUCE's parameter state sets a parameter only when the restored value differs from the plain value it
+// last saw, and a switch keeps any normalised value a host gives it unrounded: a host that set 0.7 on a
+// switch that is On would read 0.7 after restoring On. Every parameter that reads otherwise than its
+// restored value is set to it.
+void matchRestoredValues (juce::AudioProcessorValueTreeState& parameters,
+                          const juce::Array<juce::AudioProcessorParameter*>& list)
+{
+    for (auto* parameter : list)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto restored = ranged->convertTo0to1 (parameters.getRawParameterValue (ranged->getParameterID())->load());
+            if (ranged->getValue() != restored)
+                ranged->setValueNotifyingHost (restored);
+        }
+}
+
 // The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
 // A length beyond the block is cut to the block.
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
@@ -120,6 +136,7 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     const auto newTree = juce::ValueTree::fromXml (*xml);
 
     parameters.replaceState (newTree);
+    matchRestoredValues (parameters, getParameters());
 
     for (int drum = 0; drum < numDrums; ++drum)
         setDrumSample (drum, samples[(size_t) drum]);

@@ -192,20 +192,18 @@ std::shared_ptr<const SampleData> importSample (const juce::File& file, juce::St
         return {};
     }
 
-    auto sample = std::make_shared<SampleData>();
-    sample->sampleRate = audio.sampleRate;
-    sample->name = file.getFileNameWithoutExtension();
-    sample->samples = std::move (audio.mono);
-
     if (audio.length > frameLimit (audio.sampleRate))
     {
-        fadeOutEnd (sample->samples, audio.sampleRate);
+        fadeOutEnd (audio.mono, audio.sampleRate);
         message = cutMessage;
     }
 
-    sample->encoded = encodeSampleAsFlac (sample->samples, audio.sampleRate);
+    // The drum plays what the project and the kit files keep: the stored form's 16-bit values (a float
+    // file's peaks beyond full scale held to it) and its whole-hertz rate, not the file's own.
+    const auto encoded = encodeSampleAsFlac (audio.mono, audio.sampleRate);
+    auto sample = decodeStoredSample (file.getFileNameWithoutExtension(), encoded);
 
-    if (sample->encoded.isEmpty())
+    if (sample == nullptr)
     {
         message = notStoredMessage;
         return {};

@@ -1,5 +1,7 @@
 #include "processor/VantrelAudioProcessor.h"
 
+#include "editor/VantrelAudioProcessorEditor.h"
+
 VantrelAudioProcessor::BusesProperties VantrelAudioProcessor::makeBusesProperties()
 {
     BusesProperties buses;
@@ -85,7 +87,7 @@ bool VantrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorEditor* VantrelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VantrelAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

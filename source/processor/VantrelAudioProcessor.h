@@ -82,7 +82,7 @@ public:
 
     // Dice and undo: message thread only.
     static constexpr size_t maxUndoSteps = 30;
-    void diceSound (int drum);
+    void diceSound (int drum);   // a drum outside 0..10 is ignored
     void diceKit();
     bool undoDice();
     void pushUndoSnapshot();

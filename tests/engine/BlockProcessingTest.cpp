@@ -3,6 +3,7 @@
 #include "engine/MidiNoteMap.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -233,6 +234,45 @@ TEST (BlockProcessing, TempoComesFromTheHostOrIs120)
         EXPECT_EQ (harness.processor->hostTempo.load(), expected);
         EXPECT_TRUE (std::isfinite (peakOf (out, 0)));
         harness.processor->setPlayHead (nullptr);
+    }
+}
+
+// A sample that never passed the import or the stored form (which hold values to full scale) must not
+// break the mix: nothing that is not a finite number reaches any output bus.
+TEST (BlockProcessing, NoBusCarriesANonFiniteValue)
+{
+    const auto inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, std::vector<float>> samples[] = {
+        { "values near the float limit", { 3.0e38f, -3.0e38f, 3.0e38f, 2.9e38f, -3.0e38f, 3.0e38f } },
+        { "infinities", { 0.5f, inf, -inf, inf, 0.5f, 0.1f } },
+        { "NaN", { 0.5f, std::numeric_limits<float>::quiet_NaN(), 0.2f, 0.3f, 0.1f, 0.1f } },
+    };
+
+    for (const auto& [label, values] : samples)
+    {
+        SCOPED_TRACE (label);
+        auto sample = std::make_shared<SampleData>();
+        for (int i = 0; i < 2000; ++i)
+            sample->samples.push_back (values[(size_t) i % values.size()]);
+
+        ProcessorHarness harness (rate, 512, true);
+        harness.set ("KICK_SMODE", 2.0f);
+        harness.set ("KICK_SLEVEL", 1.0f);
+        harness.set ("KICK_LEVEL", 1.0f);
+        harness.set ("KICK_OUT", 1.0f);
+        harness.set ("KICK_REV", 0.5f);
+        harness.set ("KICK_DLY", 0.5f);
+        harness.set ("SNARE_OUT", 1.0f);
+        harness.set ("SNARE_FTYPE", 2.0f);
+        harness.processor->setDrumSample (0, sample);
+        const auto out = harness.render (rate / 4, { { 10, 36 }, { 10, 38 }, { 3000, 36 } });
+
+        int nonFinite = 0;
+        for (int channel = 0; channel < out.getNumChannels(); ++channel)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                nonFinite += std::isfinite (out.getSample (channel, i)) ? 0 : 1;
+        EXPECT_EQ (nonFinite, 0);
+        EXPECT_GT (peakOf (out, 2), 0.01f) << "the snare still plays on Out 2";
     }
 }
 

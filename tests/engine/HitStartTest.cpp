@@ -216,3 +216,36 @@ TEST (HitStart, HumanizeMovesPitchAndToneWithinTheirRange)
     EXPECT_LE (highestNoise, 1.5f * 0.7f + 1e-5f);
     EXPECT_GT (highestNoise - lowestNoise, 0.1f);
 }
+
+TEST (HitStart, AHitKeepsPlayingItsSampleWhenTheSlotIsReplaced)
+{
+    // "Sample only" at unity gain: the snare's channel is the sample itself.
+    auto ramp = std::make_shared<SampleData>();
+    ramp->sampleRate = 48000.0;
+    for (int i = 0; i < 4800; ++i)
+        ramp->samples.push_back (0.1f + 0.8f * (float) i / 4800.0f);
+
+    const auto playHit = [&ramp] (VoiceEngine& engine, bool replaceMidHit)
+    {
+        engine.setDrum (snare, { { "SMODE", 2.0f }, { "SLEVEL", 0.8f }, { "STUNE", 0.0f },
+                                 { "SSTART", 0.0f }, { "SDECAY", 1.0f } });
+        engine.processor.setDrumSample (snare, ramp);
+        engine.hit (snare);
+        auto out = engine.render (snare, 1000);
+        if (replaceMidHit)
+            engine.processor.setDrumSample (snare, makeFlatSample (-0.25f, 4800, 48000.0));
+        const auto rest = engine.render (snare, 3000);
+        out.insert (out.end(), rest.begin(), rest.end());
+        return out;
+    };
+
+    VoiceEngine untouched, replaced;
+    const auto reference = playHit (untouched, false);
+    EXPECT_EQ (playHit (replaced, true), reference);
+    EXPECT_NEAR (reference.back(), ramp->samples[3999], 1e-5f);
+
+    replaced.render (snare, 1000);   // past the end of the first hit
+    replaced.hit (snare);
+    for (const float v : replaced.render (snare, 100))
+        ASSERT_NEAR (v, -0.25f, 1e-5f) << "the next hit plays the new sample";
+}

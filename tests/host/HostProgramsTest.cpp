@@ -18,8 +18,7 @@ TEST (HostPrograms, TheTwelveFactoryKitsInOrder)
     EXPECT_EQ ((int) run.json["currentProgram"], 0);
 }
 
-// vantrel-host reports the values it last exchanged with the plug-in, so the kit that the program
-// loaded inside the plug-in is read back from the state it saves.
+// The kit that the program loaded inside the plug-in is read back from the state it saves.
 TEST (HostPrograms, ChoosingProgramThreeLoadsOutrunDmx)
 {
     const auto stateFile = currentTestHome().getChildFile ("state.bin").getFullPathName();
@@ -39,4 +38,30 @@ TEST (HostPrograms, ChoosingProgramThreeLoadsOutrunDmx)
         const auto shown = findParameterByName (restored.json, name)["valueText"].toString();
         EXPECT_TRUE (textMatches (shown, text)) << name << " shows " << shown;
     }
+}
+
+// A setting given with a program edits the chosen kit: what the host prints is what the plug-in saves.
+TEST (HostPrograms, SettingsApplyOnTopOfTheChosenProgram)
+{
+    const auto stateFile = currentTestHome().getChildFile ("state.bin").getFullPathName();
+    const auto chosen = runHost ({ "state", "BUNDLE", "--program", "3", "--set", "KICK_TUNE=3.5", "--save", stateFile });
+    ASSERT_EQ (chosen.exitCode, 0) << chosen.output;
+    EXPECT_TRUE (textMatches (findParameterByName (chosen.json, "KICK Tune (st)")["valueText"].toString(), "3.5"));
+
+    const auto restored = runHost ({ "state", "BUNDLE", "--load", stateFile });
+    ASSERT_EQ (restored.exitCode, 0) << restored.output;
+    const std::pair<const char*, const char*> expected[] = {
+        { "KICK Tune (st)", "3.5" }, { "SNARE Model", "DMX" }, { "Delay Time (ms)", "375.0" },
+    };
+    for (const auto& [name, text] : expected)
+    {
+        const auto shown = findParameterByName (restored.json, name)["valueText"].toString();
+        EXPECT_TRUE (textMatches (shown, text)) << name << " shows " << shown;
+    }
+
+    const auto& printed = *chosen.json["parameters"].getArray();
+    const auto& saved = *restored.json["parameters"].getArray();
+    ASSERT_EQ (printed.size(), saved.size());
+    for (int i = 0; i < 247; ++i)
+        EXPECT_NEAR ((double) printed[i]["value"], (double) saved[i]["value"], 1.0e-6) << printed[i]["name"].toString();
 }

@@ -2,6 +2,7 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST (KitLibrary, AMissingLibraryFolderIsAnEmptyLibrary)
 {
@@ -109,4 +110,22 @@ TEST (KitLibrary, CaptureHoldsEveryKitParameterAsALegalPlainValue)
         EXPECT_NEAR (value, plainValue (processor, id), 1.0e-3f * std::max (1.0f, std::abs (value))) << id;
     }
     EXPECT_EQ (values.at ("SNARE_MODEL"), std::round (values.at ("SNARE_MODEL")));
+}
+
+TEST (KitLibrary, ADrumOutsideTheElevenHasNoSoundsAndNoSoundFile)
+{
+    KitLibrary::getSoundsFolder (kick).createDirectory();
+    KitLibrary::getSoundsFolder (kick).getChildFile ("Boom.v52sound").replaceWithText ("x");
+
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    for (const int drum : { -1, numDrums, 1000, std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (drum);
+        EXPECT_EQ (KitLibrary::getSoundsFolder (drum), juce::File());
+        EXPECT_EQ (KitLibrary::getSoundFile (drum, "Boom"), juce::File());
+        EXPECT_TRUE (library.listSounds (drum).empty());
+        EXPECT_EQ (library.saveSound (drum, "Boom"), "");
+    }
+    EXPECT_EQ (library.listSounds (kick).size(), 1u);
 }

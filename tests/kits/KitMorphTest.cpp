@@ -94,3 +94,55 @@ TEST (KitMorph, EndsTakeEachKitAndNonFiniteValuesNeverLand)
     EXPECT_NEAR (plainValue (processor, "KICK_CUTOFF"), 20000.0f, 1.0f);
     EXPECT_NEAR (plainValue (processor, "DLY_MS"), 375.0f, 0.01f);
 }
+
+TEST (KitMorph, ChoicesAndSwitchesTakeKitBFromTheHalfwayPointOn)
+{
+    VantrelAudioProcessor processor;
+    setPlain (processor, "MORPH_ON", 1.0f);
+
+    std::vector<juce::RangedAudioParameter*> steppedParameters;
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (isKitParameter (ranged->getParameterID())
+            && (dynamic_cast<juce::AudioParameterChoice*> (ranged) != nullptr
+                || dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr))
+            steppedParameters.push_back (ranged);
+    }
+    ASSERT_EQ (steppedParameters.size(), 36u) << "FTYPE, MODEL and SMODE of each drum, DLY_DIV, DLY_SYNC, DLY_PING";
+
+    struct Case
+    {
+        float amount;
+        bool takesB;
+    };
+    const Case cases[] = { { 0.0f, false }, { 0.25f, false }, { 0.45f, false }, { 0.4999f, false },
+                           { 0.5f, true },  { 0.5001f, true }, { 0.75f, true },  { 1.0f, true } };
+
+    // Each kit at the opposite end of every choice, one way round and the other.
+    for (const bool aAtTop : { false, true })
+    {
+        for (const auto& c : cases)
+        {
+            processor.morphValuesA.clear();
+            processor.morphValuesB.clear();
+            for (auto* parameter : steppedParameters)
+            {
+                const float top = parameter->getNormalisableRange().end;
+                processor.morphValuesA[parameter->getParameterID()] = aAtTop ? top : 0.0f;
+                processor.morphValuesB[parameter->getParameterID()] = aAtTop ? 0.0f : top;
+            }
+            processor.morphNeedsUpdate = true;
+            setPlain (processor, "MORPH_AMT", c.amount);
+            processor.applyKitMorph();
+
+            const auto& side = c.takesB ? processor.morphValuesB : processor.morphValuesA;
+            juce::StringArray offSide;
+            for (auto* parameter : steppedParameters)
+                if (plainValue (processor, parameter->getParameterID()) != side.at (parameter->getParameterID()))
+                    offSide.add (parameter->getParameterID());
+            EXPECT_TRUE (offSide.isEmpty()) << "at " << c.amount << ", not on kit " << (c.takesB ? "B: " : "A: ")
+                                            << offSide.joinIntoString (" ");
+        }
+    }
+}

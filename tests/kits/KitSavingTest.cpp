@@ -201,3 +201,43 @@ TEST (KitSaving, LoadingASoundRefusesOtherFilesAndKeepsTheSampleOfADamagedOne)
     EXPECT_EQ (plainValue (processor, "CHAT_DECAY"), before.at ("CHAT_DECAY"));
     EXPECT_EQ (processor.getDrumSample (closedHat), hatSample);
 }
+
+TEST (KitSaving, LoadingASoundTakesOnlyItsFirstSample)
+{
+    struct Case
+    {
+        const char* label;
+        bool firstDecodes;
+        const char* expectedSample;
+    };
+    const Case cases[] = {
+        { "two intact samples", true, "first" },
+        { "a damaged first sample", false, "held" },   // the second is not tried
+    };
+
+    for (const auto& c : cases)
+    {
+        VantrelAudioProcessor processor;
+        processor.setDrumSample (midTom, makeStoredSample ("held", 1));
+
+        juce::XmlElement sound ("VANTREL52_SOUND");
+        sound.setAttribute ("name", "Two");
+        sound.setAttribute ("instrument", midTom);
+        const std::pair<const char*, juce::String> samples[] = {
+            { "first", c.firstDecodes ? makeStoredSample ("first", 2)->encoded : juce::String ("bm90IGZsYWM=") },
+            { "second", makeStoredSample ("second", 3)->encoded },
+        };
+        for (const auto& [name, data] : samples)
+        {
+            auto* element = sound.createNewChildElement ("SAMPLE");
+            element->setAttribute ("instrument", midTom);
+            element->setAttribute ("name", name);
+            element->setAttribute ("data", data);
+        }
+        const auto file = currentTestHome().getChildFile ("Two.v52sound");
+        ASSERT_TRUE (sound.writeTo (file));
+
+        EXPECT_TRUE (processor.kitLibrary.loadSound (midTom, file)) << c.label;
+        EXPECT_EQ (processor.getDrumSample (midTom)->name, c.expectedSample) << c.label;
+    }
+}

@@ -1,7 +1,18 @@
 #include "kits/LibraryFileReader.h"
+#include "kits/LibraryFileTestSupport.h"
+#include "kits/LibraryMessages.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+
+#if JUCE_LINUX
+ #include <atomic>
+ #include <chrono>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <thread>
+ #include <unistd.h>
+#endif
 
 namespace
 {
@@ -93,4 +104,77 @@ TEST (LibraryFileReader, ReadsNoFurtherThanTheLimit)
     const auto text = juce::String ("<VANTREL52_KIT/>");
     EXPECT_NE (readLibraryFile (writeBytes ({ text.toRawUTF8(), 16 }), 16), nullptr);
     EXPECT_EQ (readLibraryFile (writeBytes ({ text.toRawUTF8(), 16 }), 15), nullptr);
+}
+
+#if JUCE_LINUX
+namespace
+{
+// A named pipe. Opening one for reading waits for a writer, which may never come; so while this
+// lives, every reader that opens the pipe is let go at once (it reads an empty file) and counted.
+class WatchedPipe
+{
+public:
+    explicit WatchedPipe (const juce::File& pipeFile) : file (pipeFile)
+    {
+        file.getParentDirectory().createDirectory();
+        created = mkfifo (file.getFullPathName().toRawUTF8(), 0644) == 0;
+        watcher = std::thread ([this] { watch(); });
+    }
+
+    ~WatchedPipe()
+    {
+        stopWatching = true;
+        watcher.join();
+    }
+
+    const juce::File file;
+    bool created = false;
+    std::atomic<int> timesOpened { 0 };
+
+private:
+    void watch()
+    {
+        const auto path = file.getFullPathName();
+        while (! stopWatching)
+        {
+            // Opens only while a reader has the pipe open, or waits to.
+            if (const auto writer = open (path.toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+            {
+                ++timesOpened;
+                close (writer);
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+
+    std::atomic<bool> stopWatching { false };
+    std::thread watcher;
+};
+} // namespace
+#endif
+
+TEST (LibraryFileReader, APipeNamedLikeALibraryFileIsNeverListedOrOpened)
+{
+#if ! JUCE_LINUX
+    GTEST_SKIP() << "Named pipes in the file system (mkfifo) are tested on Linux.";
+#else
+    writeKit ("P/Real.v52kit", "<PARAM id=\"KICK_TUNE\" value=\"3.0\"/>");
+    const WatchedPipe kitPipe (KitLibrary::getKitsFolder().getChildFile ("P/Pipe.v52kit"));
+    const WatchedPipe soundPipe (KitLibrary::getSoundsFolder (kick).getChildFile ("Pipe.v52sound"));
+    ASSERT_TRUE (kitPipe.created && soundPipe.created);
+
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    ASSERT_EQ (library.userKits.size(), 1u);
+    EXPECT_EQ (library.userKits[0].name, "Real");
+    EXPECT_TRUE (library.listSounds (kick).empty());
+
+    const auto pack = currentTestHome().getChildFile ("P.v52pack");
+    EXPECT_EQ (library.exportPack ("P", pack), pack);
+    EXPECT_EQ (describeImport (library.importFile (kitPipe.file)), nothingToImportMessage);
+    EXPECT_FALSE (library.loadSound (kick, soundPipe.file));
+    EXPECT_EQ (readSoundFileDrum (soundPipe.file), -1);
+    EXPECT_EQ (readLibraryFile (kitPipe.file), nullptr);
+    EXPECT_EQ (kitPipe.timesOpened + soundPipe.timesOpened, 0);
+#endif
 }

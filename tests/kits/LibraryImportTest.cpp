@@ -1,8 +1,10 @@
+#include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryMessages.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -17,6 +19,20 @@ juce::File writeOutsideFile (const juce::String& name, const juce::String& text)
 juce::String kitElement (const juce::String& attributes, const juce::String& children = {})
 {
     return "<VANTREL52_KIT " + attributes + "><PARAM id=\"KICK_TUNE\" value=\"3.0\"/>" + children + "</VANTREL52_KIT>";
+}
+
+// A file of the given size: the text, then blanks up to the closing text. The blanks cost little to
+// write and nothing to parse.
+juce::File writePaddedFile (const juce::String& name, const juce::String& text, juce::int64 size, const juce::String& closing)
+{
+    const auto file = writeOutsideFile (name, text);
+    juce::FileOutputStream out (file);
+    juce::MemoryBlock spaces (1 << 20);
+    spaces.fillWith (' ');
+    for (auto left = size - file.getSize() - (juce::int64) closing.getNumBytesAsUTF8(); left > 0; left -= (juce::int64) spaces.getSize())
+        out.write (spaces.getData(), (size_t) juce::jmin (left, (juce::int64) spaces.getSize()));
+    out << closing;
+    return file;
 }
 } // namespace
 
@@ -93,22 +109,25 @@ TEST (LibraryImport, BadFilesImportNothing)
     const auto hugeSample = encodeSampleAsFlac (std::vector<float> (48000 * 4, 0.1f), 48000.0);   // longer than a stored sample may be
     const auto deep = juce::String::repeatedString ("<VANTREL52_KIT>", 100000);
 
-    const std::pair<const char*, juce::String> cases[] = {
-        { "not XML", "this is not a kit" },
-        { "malformed XML", "<VANTREL52_KIT name=\"A\"><PARAM id=\"KICK_TUNE\"" },
-        { "wrong root", "<VANTREL52_KITS name=\"A\"/>" },
-        { "sound without instrument", "<VANTREL52_SOUND name=\"A\"/>" },
-        { "sound of instrument 11", "<VANTREL52_SOUND name=\"A\" instrument=\"11\"/>" },
-        { "sound of instrument -1", "<VANTREL52_SOUND name=\"A\" instrument=\"-1\"/>" },
-        { "bogus Base64", kitElement ("name=\"A\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"!!not base64!!\"/>") },
-        { "Base64 of no FLAC", kitElement ("name=\"A\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"bm90IGZsYWM=\"/>") },
-        { "too long a sample", kitElement ("name=\"A\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"" + hugeSample + "\"/>") },
-        { "sample without data", "<VANTREL52_SOUND name=\"A\" instrument=\"2\"><SAMPLE instrument=\"2\" name=\"s\"/></VANTREL52_SOUND>" },
-        { "sample of drum 11", kitElement ("name=\"A\"", "<SAMPLE instrument=\"11\" name=\"s\" data=\"" + goodSample + "\"/>") },
-        { "pack without kits", "<VANTREL52_PACK name=\"P\"><VANTREL52_SOUND instrument=\"1\"/></VANTREL52_PACK>" },
+    // What the user is told: a file of no kit, sound or pack, or one whose only item is damaged.
+    const auto nothing = juce::String (nothingToImportMessage);
+    const juce::String damaged ("1 damaged item left out.");
+    const std::tuple<const char*, juce::String, juce::String> cases[] = {
+        { "not XML", "this is not a kit", nothing },
+        { "malformed XML", "<VANTREL52_KIT name=\"A\"><PARAM id=\"KICK_TUNE\"", nothing },
+        { "wrong root", "<VANTREL52_KITS name=\"A\"/>", nothing },
+        { "sound without instrument", "<VANTREL52_SOUND name=\"A\"/>", nothing },
+        { "sound of instrument 11", "<VANTREL52_SOUND name=\"A\" instrument=\"11\"/>", nothing },
+        { "sound of instrument -1", "<VANTREL52_SOUND name=\"A\" instrument=\"-1\"/>", nothing },
+        { "bogus Base64", kitElement ("name=\"A\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"!!not base64!!\"/>"), damaged },
+        { "Base64 of no FLAC", kitElement ("name=\"A\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"bm90IGZsYWM=\"/>"), damaged },
+        { "too long a sample", kitElement ("name=\"A\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"" + hugeSample + "\"/>"), damaged },
+        { "sample without data", "<VANTREL52_SOUND name=\"A\" instrument=\"2\"><SAMPLE instrument=\"2\" name=\"s\"/></VANTREL52_SOUND>", damaged },
+        { "sample of drum 11", kitElement ("name=\"A\"", "<SAMPLE instrument=\"11\" name=\"s\" data=\"" + goodSample + "\"/>"), damaged },
+        { "pack without kits", "<VANTREL52_PACK name=\"P\"><VANTREL52_SOUND instrument=\"1\"/></VANTREL52_PACK>", nothing },
         // Both would take juce::XmlDocument down.
-        { "nested far too deep", deep },
-        { "self-referring entity", "<!DOCTYPE k [<!ENTITY a \"x&a;\">]><VANTREL52_KIT name=\"&a;\"/>" },
+        { "nested far too deep", deep, nothing },
+        { "self-referring entity", "<!DOCTYPE k [<!ENTITY a \"x&a;\">]><VANTREL52_KIT name=\"&a;\"/>", nothing },
     };
 
     VantrelAudioProcessor processor;
@@ -117,12 +136,12 @@ TEST (LibraryImport, BadFilesImportNothing)
     const auto libraryBefore = listFilesBelow (KitLibrary::getUserDataFolder());
     const auto kitText = KitLibrary::getKitFile ("Live", "Keep").loadFileAsString();
 
-    for (const auto& [what, text] : cases)
+    for (const auto& [what, text, message] : cases)
     {
         SCOPED_TRACE (what);
         const auto result = library.importFile (writeOutsideFile ("bad.v52kit", text));
         EXPECT_EQ (result.imported + result.notWritten, 0);
-        EXPECT_EQ (describeImport (result), nothingToImportMessage);
+        EXPECT_EQ (describeImport (result), message);
         EXPECT_EQ (listFilesBelow (KitLibrary::getUserDataFolder()), libraryBefore);
         EXPECT_EQ (KitLibrary::getKitFile ("Live", "Keep").loadFileAsString(), kitText);
         EXPECT_EQ (library.userKits.size(), 1u);
@@ -156,12 +175,13 @@ TEST (LibraryImport, TheMessageSaysWhatWasImportedAndWhatWasLeftOut)
 {
     const std::pair<ImportResult, const char*> cases[] = {
         { { 0, 0, 0 }, "No VANTREL 52 kit, sound or pack was found in this file." },
-        { { 0, 2, 0 }, "No VANTREL 52 kit, sound or pack was found in this file." },
+        { { 0, 2, 0 }, "2 damaged items left out." },
         { { 1, 0, 0 }, "1 item imported." },
         { { 3, 0, 0 }, "3 items imported." },
         { { 2, 1, 0 }, "2 items imported. 1 damaged item left out." },
         { { 1, 0, 1 }, "1 item imported. 1 item could not be written to the VANTREL 52 folder." },
         { { 0, 2, 1 }, "2 damaged items left out. 1 item could not be written to the VANTREL 52 folder." },
+        { { 0, 0, 0, true }, "This file is too large to import." },
     };
     for (const auto& [result, message] : cases)
         EXPECT_EQ (describeImport (result), message);
@@ -243,4 +263,63 @@ TEST (PackExport, FailsWithoutReadableKitsOrAPlaceToWrite)
     EXPECT_EQ (library.exportPack ("Tour", folder.getChildFile ("a.v52pack")), juce::File());
     EXPECT_EQ (listFilesBelow (folder), juce::StringArray());
     EXPECT_EQ (describeExport ("Tour", folder.getChildFile ("a.v52pack"), {}), "The pack could not be exported.");
+}
+
+TEST (LibraryImport, AFileTooLargeToReadSaysSoAndImportsNothing)
+{
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+
+    // Larger than any pack: refused unread (the file is sparse, so it costs no disk).
+    const auto huge = writeOutsideFile ("Huge.v52pack", {});
+    {
+        juce::FileOutputStream out (huge);
+        ASSERT_TRUE (out.setPosition (maxPackFileBytes));
+        out.writeByte ('>');
+    }
+    ASSERT_GT (huge.getSize(), maxPackFileBytes);
+
+    // A kit larger than the library reads a kit: it could never be loaded once imported.
+    const auto bigKit = writePaddedFile ("Big.v52kit", "<VANTREL52_KIT name=\"Big\">", maxKitOrSoundFileBytes + 1, "</VANTREL52_KIT>");
+    ASSERT_EQ (bigKit.getSize(), maxKitOrSoundFileBytes + 1);
+
+    for (const auto& file : { huge, bigKit })
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto result = library.importFile (file);
+        EXPECT_TRUE (result.tooLarge);
+        EXPECT_EQ (describeImport (result), "This file is too large to import.");
+        EXPECT_FALSE (KitLibrary::getUserDataFolder().exists());
+    }
+}
+
+TEST (PackExport, APackOfTwentyKitsWithAllTheirSamplesComesBack)
+{
+    // Noise, which FLAC cannot shrink: a kit playing eleven 3-second samples of it is as large as
+    // a user's kit at 44.1 kHz gets, and twenty of them take more than 64 MB.
+    std::vector<float> noise (3 * 44100);
+    juce::Random random (52);
+    for (auto& value : noise)
+        value = random.nextFloat() - 0.5f;
+    const auto encoded = encodeSampleAsFlac (noise, 44100.0);
+    juce::String samples;
+    for (int drum = 0; drum < numDrums; ++drum)
+        samples << "<SAMPLE instrument=\"" << drum << "\" name=\"noise.wav\" data=\"" << encoded << "\"/>";
+
+    constexpr int kitCount = 20;
+    for (int i = 0; i < kitCount; ++i)
+        writeKit ("Big/Kit " + juce::String (i) + ".v52kit", "<PARAM id=\"KICK_TUNE\" value=\"" + juce::String (i % 12) + ".0\"/>" + samples);
+
+    VantrelAudioProcessor processor;
+    const auto chosen = currentTestHome().getChildFile ("Big.v52pack");
+    ASSERT_EQ (processor.kitLibrary.exportPack ("Big", chosen), chosen);
+    EXPECT_GT (chosen.getSize(), 64 * 1024 * 1024);
+
+    const ScopedHome otherHome (currentTestHome().getChildFile ("other-home"));
+    VantrelAudioProcessor otherProcessor;
+    EXPECT_EQ (describeImport (otherProcessor.kitLibrary.importFile (chosen)), juce::String (kitCount) + " items imported.");
+    ASSERT_EQ (otherProcessor.kitLibrary.userKits.size(), (size_t) kitCount);
+    ASSERT_TRUE (otherProcessor.loadKit (otherProcessor.findKitByName ("Kit 7")));
+    EXPECT_EQ (plainValue (otherProcessor, "KICK_TUNE"), 7.0f);
+    EXPECT_EQ (otherProcessor.getDrumSample (tambourine)->encoded, encoded);
 }

@@ -295,3 +295,28 @@ TEST (PluginState, ARestoredMorphDoesNotApplyAgainUntilItMoves)
     target.applyKitMorph();
     EXPECT_NE (allValues (target), restored);
 }
+
+// A host may set any normalised value, switches included, before it restores a state (pluginval's
+// state test does): every parameter must read back exactly what was restored.
+TEST (PluginState, EveryParameterReadsItsRestoredValueWhateverTheHostSetBefore)
+{
+    VantrelAudioProcessor source;
+    setPlain (source, "KICK_TUNE", 3.5f);
+    setPlain (source, "OHAT_MUTE", 1.0f);
+    const auto block = saveState (source);
+    ASSERT_EQ (plainValue (source, "DLY_SYNC"), 1.0f);
+    ASSERT_EQ (plainValue (source, "DLY_PING"), 1.0f);
+
+    for (const float hostValue : { 0.0f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f })
+    {
+        SCOPED_TRACE (hostValue);
+        VantrelAudioProcessor target;
+        for (auto* parameter : target.getParameters())
+            parameter->setValueNotifyingHost (hostValue);
+        restore (target, block);
+
+        const auto expected = allValues (source), restored = allValues (target);
+        for (int i = 0; i < 247; ++i)
+            EXPECT_EQ (restored[(size_t) i], expected[(size_t) i]) << target.getParameters()[i]->getName (64);
+    }
+}

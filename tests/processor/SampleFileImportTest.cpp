@@ -1,5 +1,6 @@
 #include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
+#include "processor/VantrelAudioProcessor.h"
 #include "support/TestHome.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -166,6 +167,13 @@ juce::MemoryBlock aiffWithChunk (const char* type, const char* body, int bodySiz
     return out.getMemoryBlock();
 }
 
+// What the stored form gives back for these values: what an imported sample plays.
+std::vector<float> storedForm (const std::vector<float>& values, double rate = 44100.0)
+{
+    const auto sample = decodeStoredSample ({}, encodeSampleAsFlac (values, rate));
+    return sample != nullptr ? sample->samples : std::vector<float> {};
+}
+
 struct ImportCase
 {
     const char* label;
@@ -266,17 +274,19 @@ TEST (SampleFileImport, MixesChannelsToTheirAverage)
 
     const auto stereo = load (writeAudio ("s.wav", juce::WavAudioFormat(), 44100, 32, { left, right }), message);
     ASSERT_NE (stereo, nullptr);
+    std::vector<float> average (left.size());
     for (std::size_t i = 0; i < left.size(); ++i)
-        EXPECT_EQ (stereo->samples[i], left[i] / 2.0f + right[i] / 2.0f) << i;
+        average[i] = left[i] / 2.0f + right[i] / 2.0f;
+    EXPECT_EQ (stereo->samples, storedForm (average));
 
     const auto mono = load (writeAudio ("m.wav", juce::WavAudioFormat(), 44100, 32, { left }), message);
     ASSERT_NE (mono, nullptr);
-    EXPECT_EQ (mono->samples, left);
+    EXPECT_EQ (mono->samples, storedForm (left));
 
     const auto stored = load (writeAudio ("f.flac", juce::FlacAudioFormat(), 44100, 16, { left, right }), message);
     ASSERT_NE (stored, nullptr);
     for (std::size_t i = 0; i < left.size(); ++i)
-        EXPECT_NEAR (stored->samples[i], left[i] / 2.0f + right[i] / 2.0f, oneStep) << i;
+        EXPECT_NEAR (stored->samples[i], left[i] / 2.0f + right[i] / 2.0f, 2.0f * oneStep) << i; // the file's steps, then the stored form's
 }
 
 TEST (SampleFileImport, CutFileFadesOverItsLastTwentyMilliseconds)
@@ -287,7 +297,8 @@ TEST (SampleFileImport, CutFileFadesOverItsLastTwentyMilliseconds)
     const auto whole = load (writeAudio ("whole.wav", juce::WavAudioFormat(), 8000, 32,
                                          { std::vector<float> (level.begin(), level.end() - 1) }), message);
     ASSERT_NE (whole, nullptr);
-    EXPECT_EQ (whole->samples.back(), 0.5f) << "a file of exactly 3 seconds is not faded";
+    const auto half = storedForm ({ 0.5f })[0];
+    EXPECT_EQ (whole->samples.back(), half) << "a file of exactly 3 seconds is not faded";
 
     const auto faded = load (writeAudio ("long.wav", juce::WavAudioFormat(), 8000, 32, { level }), message);
     ASSERT_NE (faded, nullptr);
@@ -297,10 +308,11 @@ TEST (SampleFileImport, CutFileFadesOverItsLastTwentyMilliseconds)
     const auto n = s.size();
     const auto fadeFrames = 160u; // 20 ms at 8000 Hz
     ASSERT_EQ (n, 24000u);
+    const auto fadeEnds = storedForm ({ 0.5f * (159.0f / 160.0f), 0.5f * (1.0f / 160.0f) });
     EXPECT_EQ (s[n - 1], 0.0f);
-    EXPECT_EQ (s[n - 2], 0.5f * (1.0f / 160.0f));
-    EXPECT_EQ (s[n - fadeFrames], 0.5f * (159.0f / 160.0f));
-    EXPECT_EQ (s[n - fadeFrames - 1], 0.5f);
+    EXPECT_EQ (s[n - 2], fadeEnds[1]);
+    EXPECT_EQ (s[n - fadeFrames], fadeEnds[0]);
+    EXPECT_EQ (s[n - fadeFrames - 1], half);
 }
 
 TEST (SampleFileImport, NonFiniteValuesBecomeSilence)
@@ -314,15 +326,59 @@ TEST (SampleFileImport, NonFiniteValuesBecomeSilence)
     const auto mono = load (writeAudio ("nan.wav", juce::WavAudioFormat(), 44100, 32, { left }), message);
     ASSERT_NE (mono, nullptr);
     EXPECT_EQ (message, "");
-    EXPECT_EQ (mono->samples, (std::vector<float> { 0.5f, 0.0f, 0.0f, 0.0f, 0.25f }));
+    EXPECT_EQ (mono->samples, storedForm ({ 0.5f, 0.0f, 0.0f, 0.0f, 0.25f }));
 
     const auto stereo = load (writeAudio ("nan2.wav", juce::WavAudioFormat(), 44100, 32, { left, right }), message);
     ASSERT_NE (stereo, nullptr);
-    EXPECT_EQ (stereo->samples[1], 0.25f);
-    EXPECT_EQ (stereo->samples[2], 0.0f);
-    EXPECT_EQ (stereo->samples[3], 0.05f);
+    const auto expected = storedForm ({ 0.25f, 0.0f, 0.05f });
+    EXPECT_EQ (stereo->samples[1], expected[0]);
+    EXPECT_EQ (stereo->samples[2], expected[1]);
+    EXPECT_EQ (stereo->samples[3], expected[2]);
     for (auto value : stereo->samples)
         EXPECT_TRUE (std::isfinite (value));
+}
+
+// A float file may hold values beyond full scale; the drum must sound the same before and after the
+// project is saved and reopened.
+TEST (SampleFileImport, ASampleSoundsAsTheRestoredProjectWillPlayIt)
+{
+    const auto scaled = [] (float gain)
+    {
+        auto values = wave (2000);
+        for (auto& value : values)
+            value = value / 0.8f * gain;
+        return values;
+    };
+    const std::pair<const char*, std::vector<float>> files[] = {
+        { "peaks at +6 dBFS", scaled (2.0f) },
+        { "peaks near the float limit", scaled (3.0e38f) },
+        { "within full scale", scaled (0.7f) },
+    };
+
+    for (const auto& [label, values] : files)
+    {
+        SCOPED_TRACE (label);
+        juce::String message;
+        const auto imported = load (writeAudio ("loud.wav", juce::WavAudioFormat(), 44100, 32, { values }), message);
+        ASSERT_NE (imported, nullptr);
+        EXPECT_EQ (message, "");
+
+        VantrelAudioProcessor project;
+        project.setDrumSample (0, imported);
+        juce::MemoryBlock state;
+        project.getStateInformation (state);
+        VantrelAudioProcessor reopened;
+        reopened.setStateInformation (state.getData(), (int) state.getSize());
+
+        const auto restored = reopened.getDrumSample (0);
+        ASSERT_NE (restored, nullptr);
+        EXPECT_EQ (restored->samples, imported->samples);
+        EXPECT_EQ (restored->sampleRate, imported->sampleRate);
+
+        const auto peak = juce::FloatVectorOperations::findMaximum (imported->samples.data(), (int) imported->samples.size());
+        EXPECT_LE (peak, 1.0f);
+        EXPECT_GT (peak, 0.69f);
+    }
 }
 
 TEST (SampleFileImport, NameIsTheFileNameWithoutItsLastExtension)

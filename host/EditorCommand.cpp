@@ -1,0 +1,107 @@
+#include "HostCommands.h"
+#include "HostedPlugin.h"
+#include "WindowCapture.h"
+
+namespace
+{
+// The plug-in's editor in a top-level window of its own, as a DAW shows it.
+class PluginEditorWindow : public juce::DocumentWindow
+{
+public:
+    PluginEditorWindow (const juce::String& title, juce::AudioProcessorEditor& editorToShow)
+        : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::closeButton),
+          editor (editorToShow)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (&editor, true);
+    }
+
+    void closeButtonPressed() override { juce::MessageManager::getInstance()->stopDispatchLoop(); }
+
+    // The editor's area in the window's own coordinates.
+    juce::Rectangle<int> editorArea() const { return getLocalArea (&editor, editor.getLocalBounds()); }
+
+private:
+    juce::AudioProcessorEditor& editor;
+};
+
+// Ends the message loop after the given time.
+class StopAfter : private juce::Timer
+{
+public:
+    explicit StopAfter (double seconds) { startTimer (juce::jmax (1, juce::roundToInt (seconds * 1000.0))); }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+};
+
+bool writePng (const juce::Image& image, const juce::File& file, juce::String& error)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    if (stream.failedToOpen() || ! png.writeImageToStream (image, stream))
+    {
+        error = "cannot write " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int runEditor (const HostArguments& args)
+{
+    if (! WindowCapture::isDisplayAvailable())
+        return fail ("the editor needs an X display (without one, run it under xvfb-run)");
+    WindowCapture::ignoreXErrors();
+
+    juce::String error;
+    auto plugin = loadConfiguredPlugin (args, false, error);
+    if (plugin.instance == nullptr)
+        return fail (error);
+
+    auto& instance = *plugin.instance;
+    flushParameterChanges (instance, args.sampleRate, args.blockSize);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    if (editor == nullptr)
+        return fail ("the plug-in has no editor");
+
+    juce::Image screenshot;
+    juce::Rectangle<int> editorArea;
+    {
+        PluginEditorWindow window (plugin.description->name, *editor);
+        const bool offScreenCopy = WindowCapture::keepContentsOffScreen (window.getWindowHandle());
+        window.setTopLeftPosition (0, 0);
+        window.setVisible (true);
+
+        const StopAfter stop (args.seconds >= 0.0 ? args.seconds : 1.0);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+
+        editorArea = window.editorArea();
+        if (args.screenshotFile != juce::File())
+        {
+            if (! offScreenCopy)
+                return fail ("the X server lacks the Composite extension: no screenshot");
+            screenshot = WindowCapture::capture (window.getWindowHandle(), editorArea, error);
+            if (! screenshot.isValid())
+                return fail (error);
+        }
+        window.clearContentComponent();
+    }
+    editor.reset();
+
+    if (screenshot.isValid() && ! writePng (screenshot, args.screenshotFile, error))
+        return fail (error);
+
+    auto* report = new juce::DynamicObject();
+    report->setProperty ("editorWidth", editorArea.getWidth());
+    report->setProperty ("editorHeight", editorArea.getHeight());
+    report->setProperty ("screenshot", screenshot.isValid() ? args.screenshotFile.getFullPathName() : juce::String());
+    printJson (juce::var (report));
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editor/VantrelAudioProcessorEditor.h"
+
+#include <functional>
+#include <memory>
+
+// A fresh processor and the editor its createEditor makes, as a host opens the window.
+struct EditorFixture
+{
+    EditorFixture();
+
+    std::unique_ptr<VantrelAudioProcessor> processor;
+    std::unique_ptr<VantrelAudioProcessorEditor> editor;
+};
+
+// The whole component drawn into an image, at scale 1.
+juce::Image snapshotOf (juce::Component& component);
+
+// Window pixels whose colour depends on no font and no anti-aliasing, in a fresh editor.
+struct FixedColourPoint
+{
+    const char* what;
+    int x, y;
+    juce::uint32 argb;
+};
+
+const std::vector<FixedColourPoint>& fixedColourPoints();
+
+// Dispatches every message waiting in the queue, as a host's message loop would between events.
+void dispatchPendingMessages();
+
+// Runs the message loop until the condition holds or the time runs out; returns the condition.
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);

@@ -1,0 +1,12 @@
+#include "support/HostRunner.h"
+
+#include <gtest/gtest.h>
+
+// Without an X display the editor command refuses with a message instead of crashing.
+TEST (HostEditorCommand, NeedsADisplay)
+{
+    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty());
+    const auto run = runHost ({ "editor", "BUNDLE" });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.isEmpty());
+}
