@@ -86,7 +86,7 @@ void MasterChain::prepare (double newSampleRate)
 void MasterChain::reset() noexcept
 {
     for (auto& state : eqStates)
-        state.fill (0.0f);
+        state.fill (0.0);
     eqGainCache.fill (unbuiltGain);
     punchEnvelope = 0.0f;
 }
@@ -123,33 +123,37 @@ bool MasterChain::updateEq (const MasterChainSettings& settings) noexcept
 // and the channel's filters start again from rest.
 void MasterChain::equalise (float* samples, int numSamples, int channel) noexcept
 {
-    const float* c[numBands];
-    std::array<float, 2>* state[numBands];
+    double c[numBands][5];
+    std::array<double, 2>* state[numBands];
     for (int band = 0; band < numBands; ++band)
     {
-        c[band] = eqCoefficients[(size_t) band].getRawCoefficients();
+        // The coefficients in the normalised order b0, b1, b2, a1, a2.
+        const float* raw = eqCoefficients[(size_t) band].getRawCoefficients();
+        for (int k = 0; k < 5; ++k)
+            c[band][k] = (double) raw[k];
         state[band] = &eqStates[(size_t) (band * 2 + channel)];
     }
 
     for (int i = 0; i < numSamples; ++i)
     {
-        float x = samples[i];
+        double x = samples[i];
         for (int band = 0; band < numBands; ++band)
         {
             auto& s = *state[band];
-            const float y = c[band][0] * x + s[0];
+            const double y = c[band][0] * x + s[0];
             s[0] = c[band][1] * x - c[band][3] * y + s[1];
             s[1] = c[band][2] * x - c[band][4] * y;
             x = y;
         }
 
-        if (! std::isfinite (x))
+        auto out = (float) x;
+        if (! std::isfinite (out))
         {
             for (int band = 0; band < numBands; ++band)
-                state[band]->fill (0.0f);
-            x = 0.0f;
+                state[band]->fill (0.0);
+            out = 0.0f;
         }
-        samples[i] = x;
+        samples[i] = out;
     }
 }
 

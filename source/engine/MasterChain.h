@@ -59,7 +59,9 @@ private:
     // Each stage runs over the whole block before the next; the stateless tanh stages vectorise.
     double sampleRate = 44100.0;
     std::array<juce::dsp::IIR::Coefficients<float>, numBands> eqCoefficients;
-    std::array<std::array<float, 2>, 6> eqStates {}; // transposed direct form II, per band: left, then right
+    // Transposed direct form II, per band: left, then right. The state is kept in double: in float the
+    // 100 Hz low shelf's rounding noise reaches -88 dB below the signal.
+    std::array<std::array<double, 2>, 6> eqStates {};
     std::array<float, 3> eqGainCache { unbuiltGain, unbuiltGain, unbuiltGain };
     float punchEnvelope = 0.0f;
     std::array<float, 2> gritHeld {};

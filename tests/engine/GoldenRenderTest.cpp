@@ -176,6 +176,7 @@ TEST (GoldenRender, ThePatternThroughTheWholeChainSoundsAsTheReference)
     }
     EXPECT_TRUE (comparison.withinTolerance()) << comparison;
     ASSERT_GT (comparison.referenceSquares, 0.0);
+    std::cout << "pattern: " << comparison << std::endl;
 
     // The reference itself must still be the recorded sound.
     const auto goldenFile = juce::File (VANTREL_TEST_DATA_DIR).getChildFile ("golden-pattern.csv");
