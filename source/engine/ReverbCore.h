@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DelayRing.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 #include <vector>
@@ -9,6 +11,10 @@
 // falls asleep once its input has stopped and every value it holds is below sleepBelow, and then
 // costs nothing until input arrives again. Falling asleep clears what little it held, so it wakes
 // exactly as a freshly reset reverb; the decisions fall on fixed samples, whatever the block size.
+//
+// The sixteen combs (eight per channel) run side by side in one ring, so a sample's writes are four
+// vector stores and their filters four vector operations, lane for lane the arithmetic of one comb
+// alone; the eight all-passes share a ring too, which spares every delay line its own wrap test.
 class ReverbCore
 {
 public:
@@ -23,23 +29,17 @@ public:
     bool isAsleep() const noexcept { return asleep; }
 
 private:
-    struct Delay
-    {
-        std::vector<float> buffer;
-        int index = 0;
-        float last = 0.0f;   // the combs' damping filter
-    };
-
     static constexpr int numCombs = 8, numAllPasses = 4;
 
     bool everythingBelowSleepLevel() const noexcept;
     void advanceSmoothing (int numSamples) noexcept;
+    int processRun (float* left, float* right, int numSamples) noexcept;
 
     float gain = 0.015f;
-    std::array<std::array<Delay, numCombs>, 2> combs;
-    std::array<std::array<Delay, numAllPasses>, 2> allPasses;
+    DelayRing<2 * numCombs> combs;                    // the left channel's lines, then the right's
+    std::array<float, 2 * numCombs> combLast {};      // the combs' damping filters
+    DelayRing<2 * numAllPasses> allPasses;
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
-    int longestDelay = 0;
     int quietSamples = 0;
     bool asleep = true;
 };
