@@ -76,35 +76,57 @@ void DrumVoice::addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) no
     float gains[renderChunk];
     const int tailStart = (layer.burstCount - 1) * layer.burstSpacing;
     int count = 0;
-    for (; count < numSamples; ++count)
+    if (layer.burstCount == 1 && age > 0)
     {
-        const int t = age + count;
-        double hit = 0.0;
-        for (int k = 0; k < layer.burstCount; ++k)
+        // The common case once the hit has started: one burst and the tail, both only decaying.
+        double hitEnv = layer.hitEnv[0], tailEnv = layer.tailEnv;
+        for (; count < numSamples; ++count)
         {
-            auto& env = layer.hitEnv[(size_t) k];
-            if (t == k * layer.burstSpacing)
-                env = 1.0 - 0.1 * k;
-            hit = std::max (hit, env);
-            env *= layer.hitCoeff;
+            const double envelope = layer.hitGain * hitEnv + layer.tailGain * tailEnv;
+            hitEnv *= layer.hitCoeff;
+            tailEnv *= layer.tailCoeff;
+            if (envelope < peakFloor)
+            {
+                layer.silent = true;
+                break;
+            }
+            gains[count] = (float) envelope;
         }
+        layer.hitEnv[0] = hitEnv;
+        layer.tailEnv = tailEnv;
+    }
+    else
+    {
+        for (; count < numSamples; ++count)
+        {
+            const int t = age + count;
+            double hit = 0.0;
+            for (int k = 0; k < layer.burstCount; ++k)
+            {
+                auto& env = layer.hitEnv[(size_t) k];
+                if (t == k * layer.burstSpacing)
+                    env = 1.0 - 0.1 * k;
+                hit = std::max (hit, env);
+                env *= layer.hitCoeff;
+            }
 
-        double tail = 0.0;
-        if (t == tailStart)
-            layer.tailEnv = 1.0;
-        if (t >= tailStart)
-        {
-            tail = layer.tailGain * layer.tailEnv;
-            layer.tailEnv *= layer.tailCoeff;
-        }
+            double tail = 0.0;
+            if (t == tailStart)
+                layer.tailEnv = 1.0;
+            if (t >= tailStart)
+            {
+                tail = layer.tailGain * layer.tailEnv;
+                layer.tailEnv *= layer.tailCoeff;
+            }
 
-        const double envelope = layer.hitGain * hit + tail;
-        if (t >= tailStart && envelope < peakFloor)
-        {
-            layer.silent = true;
-            break;
+            const double envelope = layer.hitGain * hit + tail;
+            if (t >= tailStart && envelope < peakFloor)
+            {
+                layer.silent = true;
+                break;
+            }
+            gains[count] = (float) envelope;
         }
-        gains[count] = (float) envelope;
     }
 
     auto x = layer.noiseState;
