@@ -31,12 +31,13 @@ void ensureSize (juce::AudioBuffer<float>& buffer, int channels, int numSamples)
         buffer.setSize (channels, numSamples, false, false, true);
 }
 
+// No early exit, so the loop vectorises: most drums are silent, and then every sample is read anyway.
 bool isSilent (const float* samples, int numSamples) noexcept
 {
+    int sounding = 0;
     for (int i = 0; i < numSamples; ++i)
-        if (samples[i] != 0.0f)
-            return false;
-    return true;
+        sounding |= (int) (samples[i] != 0.0f);
+    return sounding == 0;
 }
 
 bool filterIsOpen (int type, float cutoff) noexcept
