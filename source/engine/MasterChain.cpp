@@ -119,42 +119,71 @@ bool MasterChain::updateEq (const MasterChainSettings& settings) noexcept
     return active;
 }
 
-// The three bands in series, sample by sample; a sample that comes out non-finite is silenced
-// and the channel's filters start again from rest.
-void MasterChain::equalise (float* samples, int numSamples, int channel) noexcept
+// The three bands in series, sample by sample, both channels side by side in one register; a sample that comes out non-finite is silenced and its channel's filters start
+// again from rest.
+void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
 {
     double c[numBands][5];
-    std::array<double, 2>* state[numBands];
+    double state[numBands][2][2];   // band, state variable, channel
     for (int band = 0; band < numBands; ++band)
     {
         // The coefficients in the normalised order b0, b1, b2, a1, a2.
         const float* raw = eqCoefficients[(size_t) band].getRawCoefficients();
         for (int k = 0; k < 5; ++k)
             c[band][k] = (double) raw[k];
-        state[band] = &eqStates[(size_t) (band * 2 + channel)];
+        for (int channel = 0; channel < 2; ++channel)
+            for (int variable = 0; variable < 2; ++variable)
+                state[band][variable][channel] = eqStates[(size_t) (band * 2 + channel)][(size_t) variable];
     }
 
+    float* channels[2] = { left, right };
     for (int i = 0; i < numSamples; ++i)
     {
-        double x = samples[i];
+        double x[2] = { left[i], right[i] };
+#if VANTREL_SSE2
+        auto lanes = _mm_loadu_pd (x);
         for (int band = 0; band < numBands; ++band)
         {
-            auto& s = *state[band];
-            const double y = c[band][0] * x + s[0];
-            s[0] = c[band][1] * x - c[band][3] * y + s[1];
-            s[1] = c[band][2] * x - c[band][4] * y;
-            x = y;
+            const auto z1 = _mm_loadu_pd (state[band][0]), z2 = _mm_loadu_pd (state[band][1]);
+            const auto y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c[band][0]), lanes), z1);
+            _mm_storeu_pd (state[band][0], _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][1]), lanes),
+                                                                   _mm_mul_pd (_mm_set1_pd (c[band][3]), y)), z2));
+            _mm_storeu_pd (state[band][1], _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][2]), lanes),
+                                                       _mm_mul_pd (_mm_set1_pd (c[band][4]), y)));
+            lanes = y;
         }
-
-        auto out = (float) x;
-        if (! std::isfinite (out))
+        _mm_storeu_pd (x, lanes);
+#else
+        for (int band = 0; band < numBands; ++band)
         {
-            for (int band = 0; band < numBands; ++band)
-                state[band]->fill (0.0);
-            out = 0.0f;
+            auto& s = state[band];
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const double y = c[band][0] * x[channel] + s[0][channel];
+                s[0][channel] = c[band][1] * x[channel] - c[band][3] * y + s[1][channel];
+                s[1][channel] = c[band][2] * x[channel] - c[band][4] * y;
+                x[channel] = y;
+            }
         }
-        samples[i] = out;
+#endif
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto out = (float) x[channel];
+            if (! std::isfinite (out))
+            {
+                for (auto& band : state)
+                    band[0][channel] = band[1][channel] = 0.0;
+                out = 0.0f;
+            }
+            channels[channel][i] = out;
+        }
     }
+
+    for (int band = 0; band < numBands; ++band)
+        for (int channel = 0; channel < 2; ++channel)
+            for (int variable = 0; variable < 2; ++variable)
+                eqStates[(size_t) (band * 2 + channel)][(size_t) variable] = state[band][variable][channel];
 }
 
 // A 4:1 compressor on the linear peak level above the threshold, with make-up gain.
@@ -241,15 +270,12 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
         for (int i = 0; i < numSamples; ++i)
             samples[i] = finiteOrZero (samples[i]);
 
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        auto* samples = channels[channel];
-        if (values.eqActive)
-            equalise (samples, numSamples, channel);
+    if (values.eqActive)
+        equalise (channels[0], channels[1], numSamples);
 
-        if (values.driveOn)
+    if (values.driveOn)
+        for (auto* samples : channels)
             applyTanh (samples, numSamples, values.driveGain, values.driveNormaliser);
-    }
 
     if (values.punchOn)
         punch (channels[0], channels[1], numSamples, values);

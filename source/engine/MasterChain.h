@@ -50,7 +50,7 @@ private:
     enum EqBand { lowShelf, peak, highShelf, numBands };
 
     bool updateEq (const MasterChainSettings& settings) noexcept;
-    void equalise (float* samples, int numSamples, int channel) noexcept;
+    void equalise (float* left, float* right, int numSamples) noexcept;
     void punch (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void grit (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept;
