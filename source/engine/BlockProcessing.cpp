@@ -69,6 +69,7 @@ void VantrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     ensureSize (reverbSend, 2, numSamples);
     ensureSize (delaySend, 2, numSamples);
     drumBus.clear();
+    drumVoiced.fill (false);
     reverbSend.clear();
     delaySend.clear();
 
@@ -117,6 +118,11 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
         const float cutoff = params.get (cutoffParam);
         auto& filter = drumFilters[(size_t) d];
         const bool filtered = ! filterIsOpen (type, cutoff);
+
+        // Without a voice and without a filter tail the drum's channel is still all zeros.
+        if (! filtered && ! drumVoiced[(size_t) d])
+            continue;
+
         if (filtered)
         {
             filter.setType (filterTypeFor (type));
