@@ -3,6 +3,7 @@
 #include "engine/FastMath.h"
 #include "engine/FiniteGuard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -266,6 +267,15 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
 
     float* channels[2] = { main.getWritePointer (0), main.getWritePointer (1) };
 
+    // Silence into a chain whose working stages all rest at zero comes out as silence and leaves
+    // them there: only the GRIT hold moves on.
+    if (isSilent (channels[0], numSamples) && isSilent (channels[1], numSamples) && atRest (values))
+    {
+        if (values.gritOn)
+            gritHoldCounter = (int) (((juce::int64) gritHoldCounter + numSamples) % values.holdLength);
+        return;
+    }
+
     for (auto* samples : channels)
         for (int i = 0; i < numSamples; ++i)
             samples[i] = finiteOrZero (samples[i]);
@@ -293,6 +303,25 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
     }
 
     resetNonFiniteStates();
+}
+
+bool MasterChain::isSilent (const float* samples, int numSamples) noexcept
+{
+    int sounding = 0;
+    for (int i = 0; i < numSamples; ++i)
+        sounding |= (int) (samples[i] != 0.0f);
+    return sounding == 0;
+}
+
+bool MasterChain::atRest (const StageValues& values) const noexcept
+{
+    const auto zero = [] (const auto& states)
+    { return std::all_of (std::begin (states), std::end (states), [] (auto x) { return x == 0; }); };
+
+    const bool eqRests = ! values.eqActive
+                         || std::all_of (eqStates.begin(), eqStates.end(), [&zero] (const auto& state) { return zero (state); });
+    return eqRests && (! values.punchOn || punchEnvelope == 0.0f) && (! values.gritOn || zero (gritHeld))
+           && (! values.tapeOn || zero (tapeFilterState));
 }
 
 void MasterChain::resetNonFiniteStates() noexcept

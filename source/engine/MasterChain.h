@@ -55,6 +55,8 @@ private:
     void grit (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept;
     void resetNonFiniteStates() noexcept;
+    static bool isSilent (const float* samples, int numSamples) noexcept;
+    bool atRest (const StageValues& values) const noexcept;
 
     // Each stage runs over the whole block before the next; the stateless tanh stages vectorise.
     double sampleRate = 44100.0;
