@@ -286,3 +286,20 @@ TEST (MasterChain, OverflowingStateStartsAgainFromSilence)
     EXPECT_TRUE (std::all_of (after.begin(), after.end(), [] (float x) { return std::isfinite (x); }));
     EXPECT_GT (peak (after, 2400), 0.1f);
 }
+
+// Silent blocks into a chain at rest skip its stages; the GRIT hold must still move on as if they ran.
+TEST (MasterChain, SilenceBeforeSoundRendersAsInOneBlock)
+{
+    auto input = sine (220.0, 48000.0, 4000, 0.8f);
+    input.insert (input.begin(), 1003, 0.0f);
+    auto settings = everyStageOn();
+    settings.grit = 0.9f;   // a hold of five samples
+
+    MasterChain whole, inSmallBlocks;
+    whole.prepare (48000.0);
+    inSmallBlocks.prepare (48000.0);
+    const auto expected = render (whole, input, settings, (int) input.size());
+    const auto actual = render (inSmallBlocks, input, settings, 7);
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_EQ (actual[i], expected[i]) << "sample " << i;
+}
