@@ -54,11 +54,14 @@ juce::File writeBytes (const juce::String& fileName, const juce::MemoryBlock& by
     return file;
 }
 
-// A named pipe: opening it for reading waits until something writes to it.
+// A named pipe: opening it for reading waits until something writes to it. Windows has no pipes in the
+// file system, so there the row checks a file that is not there.
 juce::File namedPipe (const juce::String& fileName)
 {
     auto file = currentTestHome().getChildFile (fileName);
+#if ! JUCE_WINDOWS
     EXPECT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+#endif
     return file;
 }
 
