@@ -2,12 +2,36 @@
 # Render benchmark: the standard one-minute pattern through the built bundle with every drum sending
 # to the reverb and the delay and the whole master chain active, at 48 kHz in 512-sample blocks.
 # Prints the host's report; "cpuPerAudioSecond" is the figure (lower is better).
+#
+#   bench/render-benchmark.sh [BUILD_DIR] [--idle] [--rate HZ] [--block N]
+#
+# --idle renders one minute without notes on the default kit and settings: the cost of an
+# instance that is loaded but not playing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=build
+idle=0
+rate=48000
+block=512
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --idle) idle=1 ;;
+    --rate) rate=$2; shift ;;
+    --block) block=$2; shift ;;
+    *) build=$1 ;;
+  esac
+  shift
+done
 bundle=$(find "$build/source" -maxdepth 4 -type d -name '*.vst3' | head -n 1)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+
+if [ "$idle" = 1 ]; then
+  # A MIDI file without a single event.
+  printf 'MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\4\0\377\57\0' > "$out/no-notes.mid"
+  exec "$build/bin/vantrel-host" render "$bundle" --out "$out" --midi "$out/no-notes.mid" --seconds 60 \
+    --rate "$rate" --block "$block"
+fi
 
 settings=()
 for drum in KICK SNARE CLAP LTOM MTOM HTOM RIM CHAT OHAT CRASH TAMB; do
@@ -19,4 +43,4 @@ for master in DRIVE=0.3 PUNCH=0.4 TAPE=0.3 GRIT=0.1 EQ_LOW=3 EQ_MID=-2 EQ_HIGH=2
 done
 
 "$build/bin/vantrel-host" render "$bundle" --out "$out" --midi bench/pattern-gm-1min.mid \
-  --rate 48000 --block 512 --program 0 "${settings[@]}"
+  --rate "$rate" --block "$block" --program 0 "${settings[@]}"

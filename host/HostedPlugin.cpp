@@ -1,5 +1,18 @@
 #include "HostedPlugin.h"
 
+namespace
+{
+// JUCE's VST3 hosting on Windows loads the DLL inside a bundle folder, not the folder itself.
+juce::File moduleFileOf (const juce::File& bundle)
+{
+#if JUCE_WINDOWS
+    if (bundle.isDirectory())
+        return bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+#endif
+    return bundle;
+}
+} // namespace
+
 HostedPlugin loadBundle (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
     HostedPlugin result;
@@ -13,7 +26,7 @@ HostedPlugin loadBundle (const juce::File& bundle, double sampleRate, int blockS
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     if (bundle.getFileExtension().equalsIgnoreCase (".vst3"))
-        format.findAllTypesForFile (types, bundle.getFullPathName());
+        format.findAllTypesForFile (types, moduleFileOf (bundle).getFullPathName());
 
     if (types.isEmpty())
     {

@@ -3,11 +3,23 @@
 #include <juce_events/juce_events.h>
 #include <iostream>
 
+namespace
+{
+[[maybe_unused]] juce::String argumentText (const char* text) { return juce::String::fromUTF8 (text); }
+[[maybe_unused]] juce::String argumentText (const wchar_t* text) { return juce::String (text); }
+} // namespace
+
+#if JUCE_WINDOWS
+// main() would get its arguments in the ANSI code page, which cannot hold every file name: wmain
+// gets them whole (linked with -municode).
+int wmain (int argc, wchar_t* argv[])
+#else
 int main (int argc, char* argv[])
+#endif
 {
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+        args.add (argumentText (argv[i]));
 
     HostArguments parsed;
     juce::String error;

@@ -6,6 +6,7 @@
 // main output got and how the process' resident memory went along the run.
 #include "HostCommands.h"
 #include "HostedPlugin.h"
+#include "ProcessMemory.h"
 #include "SteadyPlayHead.h"
 
 #include <juce_events/juce_events.h>
@@ -15,12 +16,6 @@ namespace
 constexpr double defaultSoakSeconds = 600.0;
 constexpr int memoryCheckpoints = 10;   // resident memory is read at the start and after each tenth
 constexpr double secondsPerTempoChange = 5.0;
-
-juce::int64 residentKilobytes()
-{
-    const auto status = juce::File ("/proc/self/status").loadFileAsString();
-    return status.fromFirstOccurrenceOf ("VmRSS:", false, false).trim().getLargeIntValue();
-}
 
 bool isAutomatable (juce::AudioProcessorParameter& parameter)
 {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs every test in three phases: the normal
-# tests (every ctest test of the normal build, the soak and the validators included), the tests again
-# under sanitizers, and a minute of every fuzzer. Each phase starts with a heading; the run ends with one
-# line that says what passed, or which phase failed.
+# Sets up a fresh Debian 12 machine, builds everything and runs every test in four phases: the normal
+# tests (every ctest test of the normal build, the soak and the validators included), the Windows build
+# proven under Wine, the tests again under sanitizers, and a minute of every fuzzer. Each phase starts
+# with a heading; the run ends with one line that says what passed, or which phase failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +30,7 @@ phase "Set-up: build (build/, Release, tests and benchmarks)"
 logs=build/test-logs
 mkdir -p "$logs"
 
-phase "Phase 1 of 3: normal tests (every ctest test in build/: unit, host, editor, daw, concurrency, soak, validators)"
+phase "Phase 1 of 4: normal tests (every ctest test in build/: unit, host, editor, daw, concurrency, soak, validators)"
 (cd build && ctest --output-on-failure --timeout 600 -j "$(nproc)") 2>&1 | tee "$logs/normal.log"
 normal_total=$(ctest_total "$logs/normal.log")
 normal_skipped=$(ctest_skipped "$logs/normal.log")
@@ -39,17 +39,22 @@ if [ "$normal_skipped" -gt 0 ]; then
     grep -h '^SKIPPED: ' build/Testing/Temporary/LastTest.log | sort -u | sed 's/^/  /'
 fi
 
-phase "Phase 2 of 3: sanitizers (scripts/sanitizers.sh: ASan and UBSan in build-asan, TSan in build-tsan)"
+phase "Phase 2 of 4: Windows (scripts/windows-tests.sh: the x64 cross build in build-windows, its tests under Wine)"
+./scripts/windows-tests.sh 2>&1 | tee "$logs/windows.log"
+windows_total=$(awk '/^vantrel-.*-tests: [0-9]+ tests/ { n += $2 } END { print n + 0 }' "$logs/windows.log")
+windows_skipped=$(awk '/^vantrel-.*-tests: .* skipped$/ { n += $(NF - 1) } END { print n + 0 }' "$logs/windows.log")
+
+phase "Phase 3 of 4: sanitizers (scripts/sanitizers.sh: ASan and UBSan in build-asan, TSan in build-tsan)"
 ./scripts/sanitizers.sh 2>&1 | tee "$logs/sanitizers.log"
 asan_total=$(ctest_total "$logs/sanitizers.log" 1)
 tsan_total=$(ctest_total "$logs/sanitizers.log" 2)
 
-phase "Phase 3 of 3: fuzzing (scripts/fuzz.sh: every libFuzzer target for 60 s, in build-fuzz)"
+phase "Phase 4 of 4: fuzzing (scripts/fuzz.sh: every libFuzzer target for 60 s, in build-fuzz)"
 ./scripts/fuzz.sh 60 2>&1 | tee "$logs/fuzzing.log"
 fuzz_targets=$(grep -c ', no finding$' "$logs/fuzzing.log" || true)
 
 normal_ran=$((normal_total - normal_skipped))
 skipped_note=""
 [ "$normal_skipped" -gt 0 ] && skipped_note=", $normal_skipped skipped"
-printf '\n======== PASSED: normal tests (%d of %d passed%s); sanitizers (%d under ASan and UBSan, %d under TSan); fuzzing (%d targets for 60 s each, no finding). Logs in %s/\n' \
-    "$normal_ran" "$normal_total" "$skipped_note" "$asan_total" "$tsan_total" "$fuzz_targets" "$logs"
+printf '\n======== PASSED: normal tests (%d of %d passed%s); Windows under Wine (%d tests, %d skipped); sanitizers (%d under ASan and UBSan, %d under TSan); fuzzing (%d targets for 60 s each, no finding). Logs in %s/\n' \
+    "$normal_ran" "$normal_total" "$skipped_note" "$windows_total" "$windows_skipped" "$asan_total" "$tsan_total" "$fuzz_targets" "$logs"

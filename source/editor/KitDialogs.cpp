@@ -90,7 +90,7 @@ void VantrelAudioProcessorEditor::saveKitAction (const juce::String& kitName, co
     const auto savedPath = audioProcessor.kitLibrary.saveKit (kitName, packName);
     if (savedPath.isEmpty())
     {
-        showMessage (*this, "Save Kit", kitNotSavedMessage);
+        showMessage (*this, "Save Kit", withLibraryFolderNote (kitNotSavedMessage));
         return;
     }
 
@@ -169,7 +169,7 @@ void VantrelAudioProcessorEditor::importFileChosen (const juce::File& chosenFile
 
     const auto result = audioProcessor.kitLibrary.importFile (chosenFile);
     refreshKitLists();
-    showMessage (*this, "Import", describeImport (result));
+    showMessage (*this, "Import", withLibraryFolderNote (describeImport (result)));
 }
 
 void VantrelAudioProcessorEditor::showExportChooser (const juce::String& packName)

@@ -56,5 +56,5 @@ void VantrelAudioProcessorEditor::saveSoundDialogFinished (int drum, const juce:
 void VantrelAudioProcessorEditor::saveSoundAction (int drum, const juce::String& soundName)
 {
     if (audioProcessor.kitLibrary.saveSound (drum, soundName).isEmpty())
-        showMessage (*this, "Save Sound", soundNotSavedMessage);
+        showMessage (*this, "Save Sound", withLibraryFolderNote (soundNotSavedMessage));
 }

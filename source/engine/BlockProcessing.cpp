@@ -31,6 +31,15 @@ void ensureSize (juce::AudioBuffer<float>& buffer, int channels, int numSamples)
         buffer.setSize (channels, numSamples, false, false, true);
 }
 
+// No early exit, so the loop vectorises: most drums are silent, and then every sample is read anyway.
+bool isSilent (const float* samples, int numSamples) noexcept
+{
+    int sounding = 0;
+    for (int i = 0; i < numSamples; ++i)
+        sounding |= (int) (samples[i] != 0.0f);
+    return sounding == 0;
+}
+
 bool filterIsOpen (int type, float cutoff) noexcept
 {
     return (type == 0 && cutoff >= lowpassOpenFrom) || (type == 1 && cutoff <= highpassOpenBelow);
@@ -60,6 +69,7 @@ void VantrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     ensureSize (reverbSend, 2, numSamples);
     ensureSize (delaySend, 2, numSamples);
     drumBus.clear();
+    drumVoiced.fill (false);
     reverbSend.clear();
     delaySend.clear();
 
@@ -108,6 +118,11 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
         const float cutoff = params.get (cutoffParam);
         auto& filter = drumFilters[(size_t) d];
         const bool filtered = ! filterIsOpen (type, cutoff);
+
+        // Without a voice and without a filter tail the drum's channel is still all zeros.
+        if (! filtered && ! drumVoiced[(size_t) d])
+            continue;
+
         if (filtered)
         {
             filter.setType (filterTypeFor (type));
@@ -127,7 +142,8 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
             juce::FloatVectorOperations::clear (x, numSamples);
         }
 
-        if (params.get (muteParam) > 0.5f || (soloActive && params.get (soloParam) < 0.5f))
+        // A drum that is silent this block adds nothing anywhere; most are, most of the time.
+        if (params.get (muteParam) > 0.5f || (soloActive && params.get (soloParam) < 0.5f) || isSilent (x, numSamples))
             continue;
 
         const float level = params.get (levelParam);

@@ -28,17 +28,21 @@ struct SampleLayerParams
     float decay = 1.0f;
 };
 
-// One sounding drum hit: its partials, noise layers, metallic bank and sample layer, rendered
-// sample by sample. Fixed size; set-up and rendering allocate nothing. The only resource it owns
-// is its sample reference, which may therefore be released on the audio thread.
+// One sounding drum hit: its partials, noise layers, metallic bank and sample layer. It renders a
+// chunk of samples at a time, source by source, so the stateless arithmetic of a chunk vectorises,
+// while every recurrence still steps sample by sample: the output never depends on how a block is
+// cut. Fixed size; set-up and rendering allocate nothing. The only resource it owns is its sample
+// reference, which may therefore be released on the audio thread.
 struct DrumVoice
 {
     static constexpr int maxPartials = 6;
     static constexpr int maxNoiseLayers = 3;
     static constexpr double maxSynthSeconds = 4.5;
+    static constexpr int renderChunk = 64;
 
     double sampleRate = 44100.0;
     double drive = 0.0;            // saturation, applied only above 1.01
+    float driveNormaliser = 1.0f;  // 1 / tanh (drive), fixed for the hit
     double tailSeconds = 0.0;      // length estimate collected while a recipe adds sources
     int drum = 0;
     int model = 0;
@@ -72,13 +76,9 @@ struct DrumVoice
     // Adds up to numSamples output samples to destination, stopping as soon as the voice ends.
     void addTo (float* destination, int numSamples) noexcept;
 
-    // The next output sample: the synthesised part saturated and scaled by the model level, plus the
-    // sample layer, both scaled by velocity and choke. Ends the voice when it is over.
+    // The next output sample alone (what addTo adds for one sample): the synthesised part saturated
+    // and scaled by the model level, plus the sample layer, both scaled by velocity and choke.
     float renderOutputSample() noexcept;
-
-    // The next synthesised sample: partials, noise layers and metal bank, before saturation and gains.
-    float renderVoice() noexcept;
-    float renderNoiseLayer (NoiseLayer& layer) noexcept;
 
     // Building blocks for the recipes. Each add resets the slot it fills and extends tailSeconds.
     void addPartial (double frequency, double glideRatio, double glideTime, double decayTime, float level) noexcept;
@@ -109,4 +109,11 @@ private:
     void buildRecipe (int drumIndex, int modelIndex, double pitch, double decay, double p3, double p4) noexcept;
     void setUpSampleLayer (const SampleLayerParams& layer) noexcept;
     float renderSampleLayer() noexcept;
+
+    // The synthesised part of the next numSamples (at most renderChunk) samples, added to out:
+    // partials, noise layers and metal bank, before saturation and gains. Leaves age as it is.
+    void renderSynthesis (float* out, int numSamples) noexcept;
+    void addPartials (float* out, int numSamples) noexcept;
+    void addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) noexcept;
+    void addMetalBank (float* out, int numSamples) noexcept;
 };

@@ -15,10 +15,10 @@ inline float finiteOrZero (float x) noexcept
 // exit, so the loop vectorises.
 inline bool allWithin (const float* values, int count, float limit) noexcept
 {
-    bool within = true;
+    int outside = 0;
     for (int i = 0; i < count; ++i)
-        within &= std::abs (values[i]) <= limit;
-    return within;
+        outside |= (int) ! (std::abs (values[i]) <= limit);
+    return outside == 0;
 }
 
 // Returns true when the state had to be reset.

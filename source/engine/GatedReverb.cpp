@@ -47,6 +47,7 @@ void GatedReverb::reset() noexcept
     reverb.reset();
     preDelayLine.clear();
     preDelayWriteIndex = 0;
+    preDelaySilentFor = getPreDelayLength();
     gateHoldCounter = 0;
     gateEnvelope = 0.0f;
 }
@@ -82,9 +83,18 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
     }
 
     reverb.setParameters (reverbParametersFor (settings));
+    const bool gateWorks = settings.gate < gateAlwaysOpenFrom;
+
+    if (gateWorks && staysSilent (left, right, numSamples))
+    {
+        preDelayWriteIndex = (preDelayWriteIndex + numSamples) % getPreDelayLength();
+        preDelaySilentFor = juce::jmin (getPreDelayLength(), preDelaySilentFor + numSamples);
+        reverb.processStereo (left, right, numSamples);
+        return;
+    }
+
     const auto preDelay = getPreDelaySamples (settings);
     const auto hold = getHoldSamples (settings);
-    const bool gateWorks = settings.gate < gateAlwaysOpenFrom;
     const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
                                     / (float) sampleRate);
 
@@ -133,6 +143,7 @@ void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, in
         gateEnvelope += (target - gateEnvelope) * (target > gateEnvelope ? gateOpenRate : gateCloseRate);
         chunkGateGains[(size_t) i] = gateEnvelope;
 
+        preDelaySilentFor = (inLeft == 0.0f && inRight == 0.0f) ? juce::jmin (length, preDelaySilentFor + 1) : 0;
         lineLeft[preDelayWriteIndex] = inLeft;
         lineRight[preDelayWriteIndex] = inRight;
         const auto readIndex = (preDelayWriteIndex - preDelay + length) % length;
@@ -142,6 +153,20 @@ void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, in
         if (++preDelayWriteIndex >= length)
             preDelayWriteIndex = 0;
     }
+}
+
+// Whether this block's output is silence without running anything: nothing sounds anywhere and the
+// send is silent. A gate that works then stays closed, the tone filter at rest and the line holds only zeros.
+bool GatedReverb::staysSilent (const float* left, const float* right, int numSamples) const noexcept
+{
+    if (! reverb.isAsleep() || gateHoldCounter > 0 || gateEnvelope != 0.0f || reverbToneState[0] != 0.0f
+        || reverbToneState[1] != 0.0f || preDelaySilentFor < getPreDelayLength())
+        return false;
+
+    for (int i = 0; i < numSamples; ++i)
+        if (left[i] != 0.0f || right[i] != 0.0f)
+            return false;
+    return true;
 }
 
 // Inputs are made finite on the way in, so only an overflow inside the reverb can get here; a

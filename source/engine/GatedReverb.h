@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ReverbCore.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 
@@ -12,8 +14,10 @@ struct GatedReverbSettings
     float preDelayMs = 8.0f; // 0 .. 100
 };
 
-// The send effect "gated reverb": a pre-delay, JUCE's reverb, then a gate driven by the dry send
+// The send effect "gated reverb": a pre-delay, the reverb core, then a gate driven by the dry send
 // level and a one-pole tone low-pass. The gate cuts the tail shortly after the drums feeding it stop.
+// Once the send, the pre-delay line, the core, the gate and the tone filter are all silent, a block
+// costs next to nothing.
 class GatedReverb
 {
 public:
@@ -46,11 +50,13 @@ public:
 private:
     void gateAndPreDelay (float* left, float* right, int numSamples, int preDelay, int hold, bool gateWorks) noexcept;
     void recoverFromNonFiniteState (float* left, float* right, int numSamples) noexcept;
+    bool staysSilent (const float* left, const float* right, int numSamples) const noexcept;
 
     double sampleRate = 44100.0;
-    juce::Reverb reverb;
+    ReverbCore reverb;
     juce::AudioBuffer<float> preDelayLine;
     int preDelayWriteIndex = 0;
+    int preDelaySilentFor = 0;   // samples since the last non-zero sample entered the pre-delay line
     int gateHoldCounter = 0;
     float gateEnvelope = 0.0f;
     std::array<float, 2> reverbToneState {};

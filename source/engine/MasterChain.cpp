@@ -1,7 +1,9 @@
 #include "engine/MasterChain.h"
 
+#include "engine/FastMath.h"
 #include "engine/FiniteGuard.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -30,6 +32,17 @@ constexpr float tapeLimit = 1.5f;
 float decayFactor (double seconds, double sampleRate)
 {
     return (float) std::exp (-1.0 / (seconds * sampleRate));
+}
+
+// std::round in float without the library call: the nearest integer, halves away from zero. From
+// 2^23 up every float is whole already (and infinity and NaN pass as they are).
+inline float roundHalfAway (float x) noexcept
+{
+    if (! (std::abs (x) < 8388608.0f))
+        return x;
+    const auto whole = (float) (int) x;
+    const auto fraction = x - whole;
+    return whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
 }
 } // namespace
 
@@ -60,12 +73,9 @@ struct MasterChain::StageValues
 
 MasterChain::MasterChain()
 {
-    // Biquad-shaped from the start, so the first coefficient update never reallocates filter state.
-    for (auto& filter : eqFilters)
-    {
-        *filter.coefficients = unityBiquad;
-        filter.reset();
-    }
+    // Biquad-shaped from the start, so a coefficient update never reallocates.
+    for (auto& coefficients : eqCoefficients)
+        coefficients = unityBiquad;
 }
 
 void MasterChain::prepare (double newSampleRate)
@@ -76,8 +86,8 @@ void MasterChain::prepare (double newSampleRate)
 
 void MasterChain::reset() noexcept
 {
-    for (auto& filter : eqFilters)
-        filter.reset();
+    for (auto& state : eqStates)
+        state.fill (0.0);
     eqGainCache.fill (unbuiltGain);
     punchEnvelope = 0.0f;
 }
@@ -103,62 +113,126 @@ bool MasterChain::updateEq (const MasterChainSettings& settings) noexcept
                                 : band == peak     ? EqCoefficients::makePeakFilter (sampleRate, frequency, shape.q, gain)
                                                    : EqCoefficients::makeHighShelf (sampleRate, frequency, shape.q, gain);
 
-        // Written into the filters' own coefficient objects: no allocation on the audio thread.
-        for (int channel = 0; channel < 2; ++channel)
-            *eqFilters[(size_t) (band * 2 + channel)].coefficients = coefficients;
+        // Written into the band's own coefficient object: no allocation on the audio thread.
+        eqCoefficients[(size_t) band] = coefficients;
     }
 
     return active;
 }
 
-float MasterChain::equalise (float x, int channel) noexcept
+// The three bands in series, sample by sample, both channels side by side in one register; a sample that comes out non-finite is silenced and its channel's filters start
+// again from rest.
+void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
 {
+    double c[numBands][5];
+    double state[numBands][2][2];   // band, state variable, channel
     for (int band = 0; band < numBands; ++band)
-        x = eqFilters[(size_t) (band * 2 + channel)].processSample (x);
+    {
+        // The coefficients in the normalised order b0, b1, b2, a1, a2.
+        const float* raw = eqCoefficients[(size_t) band].getRawCoefficients();
+        for (int k = 0; k < 5; ++k)
+            c[band][k] = (double) raw[k];
+        for (int channel = 0; channel < 2; ++channel)
+            for (int variable = 0; variable < 2; ++variable)
+                state[band][variable][channel] = eqStates[(size_t) (band * 2 + channel)][(size_t) variable];
+    }
 
-    if (std::isfinite (x))
-        return x;
+    float* channels[2] = { left, right };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double x[2] = { left[i], right[i] };
+#if VANTREL_SSE2
+        auto lanes = _mm_loadu_pd (x);
+        for (int band = 0; band < numBands; ++band)
+        {
+            const auto z1 = _mm_loadu_pd (state[band][0]), z2 = _mm_loadu_pd (state[band][1]);
+            const auto y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c[band][0]), lanes), z1);
+            _mm_storeu_pd (state[band][0], _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][1]), lanes),
+                                                                   _mm_mul_pd (_mm_set1_pd (c[band][3]), y)), z2));
+            _mm_storeu_pd (state[band][1], _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][2]), lanes),
+                                                       _mm_mul_pd (_mm_set1_pd (c[band][4]), y)));
+            lanes = y;
+        }
+        _mm_storeu_pd (x, lanes);
+#else
+        for (int band = 0; band < numBands; ++band)
+        {
+            auto& s = state[band];
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const double y = c[band][0] * x[channel] + s[0][channel];
+                s[0][channel] = c[band][1] * x[channel] - c[band][3] * y + s[1][channel];
+                s[1][channel] = c[band][2] * x[channel] - c[band][4] * y;
+                x[channel] = y;
+            }
+        }
+#endif
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto out = (float) x[channel];
+            if (! std::isfinite (out))
+            {
+                for (auto& band : state)
+                    band[0][channel] = band[1][channel] = 0.0;
+                out = 0.0f;
+            }
+            channels[channel][i] = out;
+        }
+    }
 
     for (int band = 0; band < numBands; ++band)
-        eqFilters[(size_t) (band * 2 + channel)].reset();
-    return 0.0f;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int variable = 0; variable < 2; ++variable)
+                eqStates[(size_t) (band * 2 + channel)][(size_t) variable] = state[band][variable][channel];
 }
 
 // A 4:1 compressor on the linear peak level above the threshold, with make-up gain.
-void MasterChain::punch (float& left, float& right, const StageValues& values) noexcept
+void MasterChain::punch (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    const auto peakLevel = juce::jmax (std::abs (left), std::abs (right));
-    const auto coefficient = peakLevel > punchEnvelope ? values.attack : values.release;
-    punchEnvelope = coefficient * punchEnvelope + (1.0f - coefficient) * peakLevel;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto peakLevel = juce::jmax (std::abs (left[i]), std::abs (right[i]));
+        const auto coefficient = peakLevel > punchEnvelope ? values.attack : values.release;
+        punchEnvelope = coefficient * punchEnvelope + (1.0f - coefficient) * peakLevel;
 
-    const auto gain = punchEnvelope > values.threshold
-                          ? (values.threshold + (punchEnvelope - values.threshold) * punchRatioSlope) / punchEnvelope
-                          : 1.0f;
-    left *= values.makeUp * gain;
-    right *= values.makeUp * gain;
+        const auto gain = punchEnvelope > values.threshold
+                              ? (values.threshold + (punchEnvelope - values.threshold) * punchRatioSlope) / punchEnvelope
+                              : 1.0f;
+        left[i] *= values.makeUp * gain;
+        right[i] *= values.makeUp * gain;
+    }
 }
 
 // Sample-and-hold over holdLength samples with quantisation to steps of 1 / quantiserScale. The
 // counter carries across blocks and across changes of the hold length.
-void MasterChain::grit (float& left, float& right, const StageValues& values) noexcept
+void MasterChain::grit (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    if (gritHoldCounter == 0)
+    for (int i = 0; i < numSamples; ++i)
     {
-        gritHeld[0] = std::round (left * values.quantiserScale) / values.quantiserScale;
-        gritHeld[1] = std::round (right * values.quantiserScale) / values.quantiserScale;
-    }
+        if (gritHoldCounter == 0)
+        {
+            gritHeld[0] = roundHalfAway (left[i] * values.quantiserScale) / values.quantiserScale;
+            gritHeld[1] = roundHalfAway (right[i] * values.quantiserScale) / values.quantiserScale;
+        }
 
-    gritHoldCounter = (gritHoldCounter + 1) % values.holdLength;
-    left = gritHeld[0];
-    right = gritHeld[1];
+        gritHoldCounter = (gritHoldCounter + 1) % values.holdLength;
+        left[i] = gritHeld[0];
+        right[i] = gritHeld[1];
+    }
 }
 
-float MasterChain::tape (float x, int channel, const StageValues& values) noexcept
+void MasterChain::tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept
 {
-    const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
-    auto& state = tapeFilterState[(size_t) channel];
-    state += (saturated - state) * values.tapeCoefficient;
-    return state;
+    auto state = tapeFilterState[(size_t) channel];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
+        state += (saturated - state) * values.tapeCoefficient;
+        samples[i] = state;
+    }
+    tapeFilterState[(size_t) channel] = state;
 }
 
 void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
@@ -191,43 +265,63 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
 
     values.volume = juce::Decibels::decibelsToGain (settings.volumeDb);
 
-    auto* leftChannel = main.getWritePointer (0);
-    auto* rightChannel = main.getWritePointer (1);
+    float* channels[2] = { main.getWritePointer (0), main.getWritePointer (1) };
 
-    for (int i = 0; i < numSamples; ++i)
+    // Silence into a chain whose working stages all rest at zero comes out as silence and leaves
+    // them there: only the GRIT hold moves on.
+    if (isSilent (channels[0], numSamples) && isSilent (channels[1], numSamples) && atRest (values))
     {
-        auto left = finiteOrZero (leftChannel[i]);
-        auto right = finiteOrZero (rightChannel[i]);
-
-        if (values.eqActive)
-        {
-            left = equalise (left, 0);
-            right = equalise (right, 1);
-        }
-
-        if (values.driveOn)
-        {
-            left = std::tanh (values.driveGain * left) * values.driveNormaliser;
-            right = std::tanh (values.driveGain * right) * values.driveNormaliser;
-        }
-
-        if (values.punchOn)
-            punch (left, right, values);
-
         if (values.gritOn)
-            grit (left, right, values);
+            gritHoldCounter = (int) (((juce::int64) gritHoldCounter + numSamples) % values.holdLength);
+        return;
+    }
 
+    for (auto* samples : channels)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = finiteOrZero (samples[i]);
+
+    if (values.eqActive)
+        equalise (channels[0], channels[1], numSamples);
+
+    if (values.driveOn)
+        for (auto* samples : channels)
+            applyTanh (samples, numSamples, values.driveGain, values.driveNormaliser);
+
+    if (values.punchOn)
+        punch (channels[0], channels[1], numSamples, values);
+
+    if (values.gritOn)
+        grit (channels[0], channels[1], numSamples, values);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto* samples = channels[channel];
         if (values.tapeOn)
-        {
-            left = tape (left, 0, values);
-            right = tape (right, 1, values);
-        }
+            tape (samples, numSamples, channel, values);
 
-        leftChannel[i] = std::tanh (left * values.volume);
-        rightChannel[i] = std::tanh (right * values.volume);
+        applyTanh (samples, numSamples, values.volume, 1.0f);
     }
 
     resetNonFiniteStates();
+}
+
+bool MasterChain::isSilent (const float* samples, int numSamples) noexcept
+{
+    int sounding = 0;
+    for (int i = 0; i < numSamples; ++i)
+        sounding |= (int) (samples[i] != 0.0f);
+    return sounding == 0;
+}
+
+bool MasterChain::atRest (const StageValues& values) const noexcept
+{
+    const auto zero = [] (const auto& states)
+    { return std::all_of (std::begin (states), std::end (states), [] (auto x) { return x == 0; }); };
+
+    const bool eqRests = ! values.eqActive
+                         || std::all_of (eqStates.begin(), eqStates.end(), [&zero] (const auto& state) { return zero (state); });
+    return eqRests && (! values.punchOn || punchEnvelope == 0.0f) && (! values.gritOn || zero (gritHeld))
+           && (! values.tapeOn || zero (tapeFilterState));
 }
 
 void MasterChain::resetNonFiniteStates() noexcept

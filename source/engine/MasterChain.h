@@ -50,14 +50,20 @@ private:
     enum EqBand { lowShelf, peak, highShelf, numBands };
 
     bool updateEq (const MasterChainSettings& settings) noexcept;
-    float equalise (float x, int channel) noexcept;
-    void punch (float& left, float& right, const StageValues& values) noexcept;
-    void grit (float& left, float& right, const StageValues& values) noexcept;
-    float tape (float x, int channel, const StageValues& values) noexcept;
+    void equalise (float* left, float* right, int numSamples) noexcept;
+    void punch (float* left, float* right, int numSamples, const StageValues& values) noexcept;
+    void grit (float* left, float* right, int numSamples, const StageValues& values) noexcept;
+    void tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept;
     void resetNonFiniteStates() noexcept;
+    static bool isSilent (const float* samples, int numSamples) noexcept;
+    bool atRest (const StageValues& values) const noexcept;
 
+    // Each stage runs over the whole block before the next; the stateless tanh stages vectorise.
     double sampleRate = 44100.0;
-    std::array<juce::dsp::IIR::Filter<float>, 6> eqFilters; // per band: left, then right
+    std::array<juce::dsp::IIR::Coefficients<float>, numBands> eqCoefficients;
+    // Transposed direct form II, per band: left, then right. The state is kept in double: in float the
+    // 100 Hz low shelf's rounding noise reaches -88 dB below the signal.
+    std::array<std::array<double, 2>, 6> eqStates {};
     std::array<float, 3> eqGainCache { unbuiltGain, unbuiltGain, unbuiltGain };
     float punchEnvelope = 0.0f;
     std::array<float, 2> gritHeld {};

@@ -29,6 +29,7 @@ void StereoDelay::reset() noexcept
 {
     delayLine.clear();
     delayWriteIndex = 0;
+    lineSilentFor = getLineLength();
 }
 
 int StereoDelay::getDelaySamples (const StereoDelaySettings& settings, double tempoBpm) const noexcept
@@ -59,6 +60,18 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
         return;
+    }
+
+    if (lineSilentFor >= length && delayToneState[0] == 0.0f && delayToneState[1] == 0.0f)
+    {
+        bool silentInput = true;
+        for (int i = 0; i < numSamples && silentInput; ++i)
+            silentInput = left[i] == 0.0f && right[i] == 0.0f;
+        if (silentInput)
+        {
+            delayWriteIndex = (delayWriteIndex + numSamples) % length;
+            return;
+        }
     }
 
     const auto delay = getDelaySamples (settings, tempoBpm);
@@ -93,6 +106,9 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
 
         left[i] = tapLeft;
         right[i] = tapRight;
+
+        const bool silentWrite = lineLeft[delayWriteIndex] == 0.0f && lineRight[delayWriteIndex] == 0.0f;
+        lineSilentFor = silentWrite ? juce::jmin (length, lineSilentFor + 1) : 0;
 
         if (++delayWriteIndex >= length)
             delayWriteIndex = 0;

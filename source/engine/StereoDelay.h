@@ -15,7 +15,8 @@ struct StereoDelaySettings
 };
 
 // The send effect "delay": straight stereo or ping-pong, with a one-pole low-pass on its taps
-// that colours both the repeats and the output. It outputs only its wet signal.
+// that colours both the repeats and the output. It outputs only its wet signal. While its input,
+// line and filter are all silent it only moves its write position.
 class StereoDelay
 {
 public:
@@ -49,5 +50,6 @@ private:
     double sampleRate = 44100.0;
     juce::AudioBuffer<float> delayLine;
     int delayWriteIndex = 0;
+    int lineSilentFor = 0;   // samples since the last non-zero sample was written into the line
     std::array<float, 2> delayToneState {};
 };

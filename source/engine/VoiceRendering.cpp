@@ -11,6 +11,10 @@ void VantrelAudioProcessor::renderVoices (int startSample, int numSamples)
     {
         auto* channel = drumBus.getWritePointer (drum, startSample);
         for (int k = 0; k < 2; ++k)
-            voices[(size_t) (2 * drum + k)].addTo (channel, numSamples);
+        {
+            auto& voice = voices[(size_t) (2 * drum + k)];
+            drumVoiced[(size_t) drum] = drumVoiced[(size_t) drum] || voice.active;
+            voice.addTo (channel, numSamples);
+        }
     }
 }

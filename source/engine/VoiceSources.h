@@ -42,6 +42,7 @@ struct NoiseLayer
     Biquad highPass, lowPass, bandPass, peak;
     std::uint32_t noiseState = 0x12345678u;
     std::array<float, 3> pinkState {};
+    bool silent = false;           // fell 100 dB below its peak for good: no longer rendered
 };
 
 // Up to six square waves mixed, with a hit and a tail envelope and an optional fourth-order high-pass.

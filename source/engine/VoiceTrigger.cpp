@@ -73,6 +73,7 @@ void DrumVoice::triggerVoice (int drumIndex, const VoiceParams& params, const Sa
     modelLevel = modelLevelTable[std::clamp (drumIndex, 0, numDrums - 1)][std::clamp (model, 0, maxModels - 1)];
 
     setUpSampleLayer (layer);
+    driveNormaliser = drive > 1.01 ? (float) (1.0 / std::tanh (drive)) : 1.0f;
 
     // The synthesised part is cut hard at the cap; a sample layer may keep the voice alive longer.
     lengthSamples = (int) (std::min (tailSeconds, maxSynthSeconds) * sampleRate);

@@ -31,6 +31,12 @@ juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const 
             found.add (file);
     return found;
 }
+
+// A file or folder inside a library folder; none when there is no such folder.
+juce::File childOf (const juce::File& folder, const juce::String& name)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (name);
+}
 } // namespace
 
 KitLibrary::KitLibrary (juce::AudioProcessorValueTreeState& parameterState)
@@ -52,12 +58,18 @@ void KitLibrary::setRescanListener (RescanListener listener)
 
 juce::File KitLibrary::getUserDataFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("VANTREL 52");
+    // Where the system names no Documents folder (on Windows when it is missing or unreachable) JUCE
+    // gives juce::File(), whose child would be a folder at the root of the drive.
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (documents == juce::File() || documents.isRoot())
+        return {};
+
+    return documents.getChildFile ("VANTREL 52");
 }
 
 juce::File KitLibrary::getKitsFolder()
 {
-    return getUserDataFolder().getChildFile ("Kits");
+    return childOf (getUserDataFolder(), "Kits");
 }
 
 juce::File KitLibrary::getSoundsFolder (int drum)
@@ -65,7 +77,7 @@ juce::File KitLibrary::getSoundsFolder (int drum)
     if (! juce::isPositiveAndBelow (drum, numDrums))
         return {};
 
-    return getUserDataFolder().getChildFile ("Sounds").getChildFile (drumDisplayNames[drum]);
+    return childOf (childOf (getUserDataFolder(), "Sounds"), drumDisplayNames[drum]);
 }
 
 void KitLibrary::rescanKits()
@@ -107,8 +119,8 @@ int KitLibrary::indexOfKitFile (const juce::File& file) const
 
 juce::File KitLibrary::getKitFile (const juce::String& packName, const juce::String& kitName)
 {
-    return getKitsFolder().getChildFile (toLibraryFileName (packName, defaultPackName))
-                          .getChildFile (toLibraryFileName (kitName, "Kit") + kitFileExtension);
+    return childOf (childOf (getKitsFolder(), toLibraryFileName (packName, defaultPackName)),
+                    toLibraryFileName (kitName, "Kit") + kitFileExtension);
 }
 
 juce::File KitLibrary::getSoundFile (int drum, const juce::String& soundName)
@@ -116,7 +128,7 @@ juce::File KitLibrary::getSoundFile (int drum, const juce::String& soundName)
     if (! juce::isPositiveAndBelow (drum, numDrums))
         return {};
 
-    return getSoundsFolder (drum).getChildFile (toLibraryFileName (soundName, "Sound") + soundFileExtension);
+    return childOf (getSoundsFolder (drum), toLibraryFileName (soundName, "Sound") + soundFileExtension);
 }
 
 std::vector<SoundEntry> KitLibrary::listSounds (int drum) const

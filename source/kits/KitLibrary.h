@@ -47,6 +47,8 @@ public:
     void setSampleCallbacks (SampleGetter getter, SampleSetter setter);
     void setRescanListener (RescanListener listener);
 
+    // "VANTREL 52" in the Documents folder. juce::File() when the system names no Documents folder:
+    // then every library file below is juce::File() too, and saving or importing fails.
     static juce::File getUserDataFolder();
     static juce::File getKitsFolder();
     // The folder of a drum's sounds; juce::File() for a drum outside 0..10.

@@ -9,6 +9,13 @@ juce::String countItems (int count, const juce::String& kind = {})
 }
 } // namespace
 
+juce::String withLibraryFolderNote (const juce::String& message)
+{
+    if (KitLibrary::getUserDataFolder() != juce::File())
+        return message;
+    return message + "\n" + noDocumentsFolderMessage;
+}
+
 juce::String describeImport (const ImportResult& result)
 {
     if (result.tooLarge)

@@ -13,7 +13,9 @@ inline constexpr const char* defaultPackName = "My Kits";
 // Turns a pack, kit or sound name, typed by the user or read from a file, into a plain file or folder
 // name that stays inside the folder it is put in: trimmed, without the characters JUCE's legal-name
 // rule removes (path separators among them), without a leading "~" (which juce::File reads as a home
-// folder) and never "", "." or ".." (the fallback instead).
+// folder) and never "", "." or ".." (the fallback instead). It is a name Windows keeps as it stands,
+// wherever the library lives (packs and synced folders travel): no trailing dots or blanks, which
+// Windows drops, and a device name (CON, NUL, COM1 ...) before the first dot gets a "_" ("CON_").
 juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback);
 
 // The wanted file unless a file stands there, else the first free numbered sibling: "Funk" becomes

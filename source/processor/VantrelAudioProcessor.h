@@ -125,6 +125,7 @@ public:
 
     std::array<juce::dsp::StateVariableTPTFilter<float>, numDrums> drumFilters;
     juce::AudioBuffer<float> drumBus;
+    std::array<bool, numDrums> drumVoiced {};   // a voice of the drum was active in this block
     juce::AudioBuffer<float> reverbSend;
     juce::AudioBuffer<float> delaySend;
     HitScheduler hitScheduler;

@@ -77,11 +77,6 @@ void clickAndDispatch (juce::Button& button)
     dispatchPendingMessages();
 }
 
-juce::File fileInHome (const juce::String& name)
-{
-    return currentTestHome().getChildFile (name);
-}
-
 juce::StringArray pathsOf (std::initializer_list<juce::File> files)
 {
     juce::StringArray paths;

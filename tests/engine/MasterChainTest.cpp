@@ -184,8 +184,9 @@ TEST (MasterChain, EqRebuildsOnlyForMovesAboveAHundredthOfADecibel)
 TEST (MasterChain, EqRunsOnlyWhenABandLeavesZero)
 {
     const auto input = sine (1000.0, 48000.0, 480, 0.3f);
-    std::vector<float> flat (input.size());
-    std::transform (input.begin(), input.end(), flat.begin(), [] (float x) { return std::tanh (x); });
+    MasterChain withoutEq;
+    withoutEq.prepare (48000.0);
+    const auto flat = render (withoutEq, input, MasterChainSettings {});
 
     const std::pair<float, bool> cases[] = { { 0.005f, false }, { 0.02f, true } };
     for (const auto& [midGain, runs] : cases)
@@ -284,4 +285,21 @@ TEST (MasterChain, OverflowingStateStartsAgainFromSilence)
     const auto after = render (chain, sine (220.0, 48000.0, 4800, 0.5f), everyStageOn());
     EXPECT_TRUE (std::all_of (after.begin(), after.end(), [] (float x) { return std::isfinite (x); }));
     EXPECT_GT (peak (after, 2400), 0.1f);
+}
+
+// Silent blocks into a chain at rest skip its stages; the GRIT hold must still move on as if they ran.
+TEST (MasterChain, SilenceBeforeSoundRendersAsInOneBlock)
+{
+    auto input = sine (220.0, 48000.0, 4000, 0.8f);
+    input.insert (input.begin(), 1003, 0.0f);
+    auto settings = everyStageOn();
+    settings.grit = 0.9f;   // a hold of five samples
+
+    MasterChain whole, inSmallBlocks;
+    whole.prepare (48000.0);
+    inSmallBlocks.prepare (48000.0);
+    const auto expected = render (whole, input, settings, (int) input.size());
+    const auto actual = render (inSmallBlocks, input, settings, 7);
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_EQ (actual[i], expected[i]) << "sample " << i;
 }

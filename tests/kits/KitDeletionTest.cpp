@@ -1,5 +1,6 @@
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/UserTrash.h"
+#include "support/LinuxOnly.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ juce::File trashFolder()
 
 TEST (KitDeletion, TheKitGoesToTheTrashAndAnEmptyPackFolderGoes)
 {
+    VANTREL_LINUX_ONLY ("the freedesktop.org trash");
     VantrelAudioProcessor processor;
     auto& library = processor.kitLibrary;
     const auto packKit = juce::File (library.saveKit ("Funk", "Live"));
@@ -48,6 +50,7 @@ TEST (KitDeletion, TheKitGoesToTheTrashAndAnEmptyPackFolderGoes)
 
 TEST (KitDeletion, AKitThatCannotGoToTheTrashStays)
 {
+    VANTREL_LINUX_ONLY ("the freedesktop.org trash");
     VantrelAudioProcessor processor;
     auto& library = processor.kitLibrary;
     const auto kit = juce::File (library.saveKit ("Funk", "Live"));
@@ -65,10 +68,28 @@ TEST (KitDeletion, AKitThatCannotGoToTheTrashStays)
 
 TEST (KitDeletion, TheTrashFollowsXdgDataHome)
 {
+    VANTREL_LINUX_ONLY ("the freedesktop.org trash");
+#if JUCE_LINUX || JUCE_BSD
     const auto dataHome = currentTestHome().getChildFile ("data");
-    setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    setTestEnvironment ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8());
     const auto trash = getHomeTrashFolder();
-    unsetenv ("XDG_DATA_HOME");
+    setTestEnvironment ("XDG_DATA_HOME", nullptr);
     EXPECT_EQ (trash, dataHome.getChildFile ("Trash"));
     EXPECT_EQ (getHomeTrashFolder(), trashFolder());
+#endif
+}
+
+// On Windows the kit goes to the recycle bin through juce::File::moveToTrash; the bin is the
+// system's own, so the test sees that the kit and its empty pack folder left the library.
+TEST (KitDeletion, TheKitLeavesTheLibraryForTheRecycleBin)
+{
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    const auto kit = juce::File (library.saveKit ("Funk", "Live"));
+    ASSERT_TRUE (kit.existsAsFile());
+
+    EXPECT_TRUE (library.deleteKit (0));
+    EXPECT_FALSE (kit.exists());
+    EXPECT_FALSE (kit.getParentDirectory().exists());
+    EXPECT_TRUE (library.userKits.empty());
 }

@@ -1,4 +1,5 @@
 #include "kits/KitTestSupport.h"
+#include "kits/LibraryMessages.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,56 @@ TEST (KitLibrary, ADrumOutsideTheElevenHasNoSoundsAndNoSoundFile)
         EXPECT_EQ (library.saveSound (drum, "Boom"), "");
     }
     EXPECT_EQ (library.listSounds (kick).size(), 1u);
+}
+
+TEST (KitLibrary, NamesAreFileNamesThatWindowsKeepsAsTheyStand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "CON", "CON_" }, { "nul", "nul_" }, { "Com1", "Com1_" }, { "LPT9.old", "LPT9_.old" }, { " aux ", "aux_" },
+        { "PRN..", "PRN_" }, { "Funk.", "Funk" }, { "Funk . .", "Funk" }, { "CONSOLE", "CONSOLE" },
+        { "COM10", "COM10" }, { "My CON", "My CON" }, { "...", "Kit" },
+    };
+    for (const auto& [name, fileName] : cases)
+        EXPECT_EQ (KitLibrary::getKitFile ("Pack", name).getFileName(), juce::String (fileName) + ".v52kit") << name;
+    EXPECT_EQ (KitLibrary::getKitFile ("Com9", "Kit").getParentDirectory().getFileName(), "Com9_");
+    EXPECT_EQ (KitLibrary::getSoundFile (kick, "AUX.").getFileName(), "AUX_.v52sound");
+
+    // A kit named like a device is a file of its own that the library lists again.
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    EXPECT_TRUE (juce::File (library.saveKit ("CON", "NUL")).existsAsFile());
+    ASSERT_EQ (library.userKits.size(), 1u);
+    EXPECT_EQ (library.userKits[0].pack, "NUL_");
+    EXPECT_EQ (library.userKits[0].name, "CON_");
+}
+
+TEST (KitLibrary, WithoutADocumentsFolderNothingIsWrittenAnywhere)
+{
+    loseDocumentsFolder();
+    EXPECT_EQ (KitLibrary::getUserDataFolder(), juce::File());
+    EXPECT_EQ (KitLibrary::getKitFile ("Live", "Funk"), juce::File());
+    EXPECT_EQ (KitLibrary::getSoundFile (kick, "Boom"), juce::File());
+
+    const auto outside = currentTestHome().getChildFile ("Funk.v52kit");
+    ASSERT_TRUE (outside.replaceWithText ("<VANTREL52_KIT name=\"Funk\" pack=\"Live\" version=\"1\"/>"));
+
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    EXPECT_TRUE (library.userKits.empty());
+    EXPECT_EQ (library.saveKit ("Funk", "Live"), "");
+    EXPECT_EQ (library.saveSound (kick, "Boom"), "");
+    const auto imported = library.importFile (outside);
+    EXPECT_EQ (imported.imported, 0);
+    EXPECT_EQ (imported.notWritten, 1);
+    EXPECT_TRUE (library.listSounds (kick).empty());
+    EXPECT_EQ (withLibraryFolderNote (kitNotSavedMessage),
+               juce::String (kitNotSavedMessage) + "\n" + noDocumentsFolderMessage);
+
+    // JUCE puts the child of juce::File() at the root of the drive.
+    auto root = juce::File::getCurrentWorkingDirectory();
+    while (! root.isRoot())
+        root = root.getParentDirectory();
+    for (auto* name : { "VANTREL 52", "Kits", "Sounds" })
+        EXPECT_FALSE (root.getChildFile (name).exists()) << root.getChildFile (name).getFullPathName();
+    EXPECT_EQ (currentTestHome().findChildFiles (juce::File::findFiles, true, "*.v52*").size(), 1);
 }

@@ -1,6 +1,7 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryMessages.h"
+#include "support/LinuxOnly.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -95,12 +96,16 @@ TEST (LibraryFileReader, ReadsTheTextEncodingsThatEditorsSave)
     }
 }
 
-TEST (LibraryFileReader, ReadsNoFurtherThanTheLimit)
+TEST (LibraryFileReader, ReadsNoFurtherThanTheLimitFromAnEndlessDevice)
 {
+    VANTREL_LINUX_ONLY ("the device file /dev/zero");
     const auto kit = currentTestHome().getChildFile ("endless.v52kit");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (kit, true));
     EXPECT_EQ (readLibraryFile (kit, 1 << 20), nullptr);
+}
 
+TEST (LibraryFileReader, ReadsNoFurtherThanTheLimit)
+{
     const auto text = juce::String ("<VANTREL52_KIT/>");
     EXPECT_NE (readLibraryFile (writeBytes ({ text.toRawUTF8(), 16 }), 16), nullptr);
     EXPECT_EQ (readLibraryFile (writeBytes ({ text.toRawUTF8(), 16 }), 15), nullptr);

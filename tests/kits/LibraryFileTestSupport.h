@@ -5,8 +5,6 @@
 #include "processor/StoredSampleCodec.h"
 #include "support/TestHome.h"
 
-#include <cstdlib>
-
 // Helpers for the tests of kit, sound and pack files.
 
 // A sample as the library stores it: real FLAC in Base64, different for each seed.
@@ -23,25 +21,21 @@ inline std::shared_ptr<const SampleData> makeStoredSample (const juce::String& n
     return sample;
 }
 
-// Every file below a folder, as paths relative to it, sorted.
+// Every file below a folder, as paths relative to it with "/" between folders on every system, sorted.
 inline juce::StringArray listFilesBelow (const juce::File& folder)
 {
     juce::StringArray paths;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, true))
-        paths.add (file.getRelativePathFrom (folder));
+        paths.add (file.getRelativePathFrom (folder).replaceCharacter ('\\', '/'));
     paths.sort (false);
     return paths;
 }
 
-// Points HOME (and so the Documents folder and the trash) at another folder while it lives.
+// Points the home (and so the Documents folder) at another folder while it lives.
 struct ScopedHome
 {
-    explicit ScopedHome (const juce::File& folder)
-    {
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScopedHome() { setenv ("HOME", currentTestHome().getFullPathName().toRawUTF8(), 1); }
+    explicit ScopedHome (const juce::File& folder) { useHomeFolder (folder); }
+    ~ScopedHome() { useHomeFolder (currentTestHome()); }
 };
 
 inline juce::String readBytes (const juce::File& file)

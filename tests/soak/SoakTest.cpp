@@ -79,6 +79,7 @@ TEST (Soak, TenMinutesOfRandomMidiAndAutomationStayFiniteBoundedAndLean)
     ASSERT_NE (memory, nullptr);
     ASSERT_EQ (memory->size(), 11);
     const auto settled = (juce::int64) (*memory)[2];
+    EXPECT_GT (settled, 0) << "the host could not read its memory size";
     for (int checkpoint = 3; checkpoint < memory->size(); ++checkpoint)
         EXPECT_LE ((juce::int64) (*memory)[checkpoint] - settled, residentGrowthLimitKilobytes) << "after " << checkpoint << " tenths";
 }

@@ -1,0 +1,25 @@
+#include "../WindowCapture.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The Windows side of showing a plug-in's editor. There is no X server: a window is always there to
+// show, and its pixels are the ones JUCE paints, taken from the window's own component.
+namespace WindowCapture
+{
+bool isDisplayAvailable() { return true; }
+
+void ignoreXErrors() {}
+
+bool keepContentsOffScreen (void*) { return true; }
+
+juce::Image capture (void* nativeWindow, juce::Rectangle<int> area, juce::String& error)
+{
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i); peer->getNativeHandle() == nativeWindow)
+            return peer->getComponent().createComponentSnapshot (area, true, 1.0f)
+                       .convertedToFormat (juce::Image::RGB);
+
+    error = "the editor's window was not found";
+    return {};
+}
+} // namespace WindowCapture

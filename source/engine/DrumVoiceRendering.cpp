@@ -1,0 +1,334 @@
+#include "engine/DrumVoice.h"
+#include "engine/FastMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double partialRampSeconds = 0.0003;
+constexpr double chokeSeconds = 0.006;
+constexpr double sampleEndFadeSeconds = 0.003;
+constexpr double silenceThreshold = 0.0001;
+constexpr double partialSilence = 0.00001;
+constexpr double driveThreshold = 1.01;
+
+// A noise layer or the metal bank stops for good once its envelope, which only falls after its last
+// burst has started, is 100 dB below its peak (at least the larger of its hit and tail gains).
+constexpr double retiredBelowPeak = 1.0e-5;
+
+// At low host rates one step of a high partial or metallic oscillator covers more than a
+// cycle (19 kHz at 8 kHz), so the phase is wrapped by whole cycles, not by one.
+inline double wrapPhase (double phase) noexcept
+{
+    return phase >= 1.0 ? phase - std::floor (phase) : phase;
+}
+} // namespace
+
+void DrumVoice::addPartials (float* out, int numSamples) noexcept
+{
+    // The 0.3 ms attack ramp, shared by every partial.
+    float ramp[renderChunk];
+    const auto rampLength = (float) (sampleRate * partialRampSeconds);
+    for (int j = 0; j < numSamples; ++j)
+        ramp[j] = std::min ((float) (age + j) / rampLength, 1.0f);
+
+    const double inverseRate = 1.0 / sampleRate;
+    float phases[renderChunk], amplitudes[renderChunk];
+
+    for (size_t i = 0; i < (size_t) numPartials; ++i)
+    {
+        auto& partial = partials[i];
+
+        // The recurrences, sample by sample in double precision; a partial that has decayed
+        // below its threshold stops where it is.
+        double phase = partial.phase, glide = partial.glide, amplitude = partial.amplitude;
+        const double glideSpan = partial.startFrequency - partial.frequency;
+        int count = 0;
+        for (; count < numSamples && amplitude >= partialSilence; ++count)
+        {
+            phase = wrapPhase (phase + (glideSpan * glide + partial.frequency) * inverseRate);
+            phases[count] = (float) phase;
+            amplitudes[count] = (float) amplitude;
+            glide *= partial.glideCoeff;
+            amplitude *= partial.decayCoeff;
+        }
+        partial.phase = phase;
+        partial.glide = glide;
+        partial.amplitude = amplitude;
+
+        const float level = partial.level;
+        for (int j = 0; j < count; ++j)
+            out[j] += cosOfPhase (phases[j]) * amplitudes[j] * (ramp[j] * level);
+    }
+}
+
+void DrumVoice::addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) noexcept
+{
+    const double peakFloor = retiredBelowPeak * (double) std::max (layer.hitGain, layer.tailGain);
+    if (layer.silent || layer.level == 0.0f || peakFloor == 0.0)
+    {
+        layer.silent = true;
+        return;
+    }
+
+    // The envelope: bursts do not add, the loudest one counts; the tail starts with the last burst.
+    float gains[renderChunk];
+    const int tailStart = (layer.burstCount - 1) * layer.burstSpacing;
+    int count = 0;
+    if (layer.burstCount == 1 && age > 0)
+    {
+        // The common case once the hit has started: one burst and the tail, both only decaying.
+        double hitEnv = layer.hitEnv[0], tailEnv = layer.tailEnv;
+        for (; count < numSamples; ++count)
+        {
+            const double envelope = layer.hitGain * hitEnv + layer.tailGain * tailEnv;
+            hitEnv *= layer.hitCoeff;
+            tailEnv *= layer.tailCoeff;
+            if (envelope < peakFloor)
+            {
+                layer.silent = true;
+                break;
+            }
+            gains[count] = (float) envelope;
+        }
+        layer.hitEnv[0] = hitEnv;
+        layer.tailEnv = tailEnv;
+    }
+    else
+    {
+        for (; count < numSamples; ++count)
+        {
+            const int t = age + count;
+            double hit = 0.0;
+            for (int k = 0; k < layer.burstCount; ++k)
+            {
+                auto& env = layer.hitEnv[(size_t) k];
+                if (t == k * layer.burstSpacing)
+                    env = 1.0 - 0.1 * k;
+                hit = std::max (hit, env);
+                env *= layer.hitCoeff;
+            }
+
+            double tail = 0.0;
+            if (t == tailStart)
+                layer.tailEnv = 1.0;
+            if (t >= tailStart)
+            {
+                tail = layer.tailGain * layer.tailEnv;
+                layer.tailEnv *= layer.tailCoeff;
+            }
+
+            const double envelope = layer.hitGain * hit + tail;
+            if (t >= tailStart && envelope < peakFloor)
+            {
+                layer.silent = true;
+                break;
+            }
+            gains[count] = (float) envelope;
+        }
+    }
+
+    auto x = layer.noiseState;
+    auto pink = layer.pinkState;
+    auto highPass = layer.highPass, bandPass = layer.bandPass, peak = layer.peak, lowPass = layer.lowPass;
+    const float level = layer.level;
+
+    for (int j = 0; j < count; ++j)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const float white = (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
+        float noise = white * 0.87f;
+
+        if (layer.pink)
+        {
+            pink[0] = pink[0] * 0.99765f + white * 0.099046f;
+            pink[1] = pink[1] * 0.963f + white * 0.2965164f;
+            pink[2] = pink[2] * 0.57f + white * 1.0526913f;
+            noise = (pink[0] + pink[1] + pink[2] + white * 0.1848f) * 0.29f;
+        }
+
+        if (layer.highPassOn)
+            noise = highPass.process (noise);
+        if (layer.bandPassOn)
+            noise = bandPass.process (noise);
+        if (layer.peakOn)
+            noise = peak.process (noise);
+        if (layer.lowPassOn)
+            noise = lowPass.process (noise);
+
+        out[j] += noise * gains[j] * level;
+    }
+
+    layer.noiseState = x;
+    layer.pinkState = pink;
+    layer.highPass = highPass;
+    layer.bandPass = bandPass;
+    layer.peak = peak;
+    layer.lowPass = lowPass;
+}
+
+void DrumVoice::addMetalBank (float* out, int numSamples) noexcept
+{
+    const double peakFloor = retiredBelowPeak * (double) std::max (metal.hitGain, metal.tailGain);
+    if (metal.level == 0.0f || peakFloor == 0.0)
+    {
+        metal.on = false;
+        return;
+    }
+
+    float envelopes[renderChunk];
+    int count = 0;
+    for (; count < numSamples; ++count)
+    {
+        const double envelope = metal.tailEnv * metal.tailGain + metal.hitEnv * metal.hitGain;
+        if (envelope < peakFloor)
+        {
+            metal.on = false;
+            break;
+        }
+        envelopes[count] = (float) envelope;
+        metal.hitEnv *= metal.hitCoeff;
+        metal.tailEnv *= metal.tailCoeff;
+    }
+
+    // The square waves, summed as +1 and -1. The bank always steps all six phases side by side;
+    // an oscillator beyond count stays at phase 0 and adds +1, taken off again afterwards.
+    constexpr int width = MetalBank::maxOscillators;
+    double phase[width] {}, increment[width] {};
+    bool wholeCycles = false;
+    for (int k = 0; k < metal.count; ++k)
+    {
+        phase[k] = metal.phase[(size_t) k];
+        increment[k] = metal.increment[(size_t) k];
+        wholeCycles = wholeCycles || increment[k] >= 1.0;
+    }
+
+    float sums[renderChunk];
+    const float unused = (float) (width - metal.count);
+    for (int j = 0; j < count; ++j)
+    {
+        float sum = 0.0f;
+        for (int k = 0; k < width; ++k)
+        {
+            phase[k] += increment[k];
+            if (wholeCycles)
+                phase[k] = wrapPhase (phase[k]);
+            else
+                phase[k] = phase[k] >= 1.0 ? phase[k] - 1.0 : phase[k];
+            sum += phase[k] < 0.5 ? 1.0f : -1.0f;
+        }
+        sums[j] = sum - unused;
+    }
+    for (int k = 0; k < metal.count; ++k)
+        metal.phase[(size_t) k] = phase[k];
+
+    const float scale = (0.5f / (float) metal.count) * 2.0f;
+    const float level = metal.level;
+    for (int j = 0; j < count; ++j)
+    {
+        float m = scale * sums[j];
+        if (metal.highPassOn)
+            m = metal.highPass2.process (metal.highPass1.process (m));
+        out[j] += envelopes[j] * m * level;
+    }
+}
+
+void DrumVoice::renderSynthesis (float* out, int numSamples) noexcept
+{
+    std::fill (out, out + numSamples, 0.0f);
+    addPartials (out, numSamples);
+    for (size_t i = 0; i < (size_t) numNoiseLayers; ++i)
+        addNoiseLayer (noiseLayers[i], out, numSamples);
+    if (metal.on)
+        addMetalBank (out, numSamples);
+}
+
+float DrumVoice::renderSampleLayer() noexcept
+{
+    const auto& frames = sample->samples;
+    const auto numFrames = (int) frames.size();
+    const auto i = (int) samplePosition;
+
+    // Interpolation needs the frame after the read position.
+    if (i >= numFrames - 1)
+    {
+        sampleActive = false;
+        return 0.0f;
+    }
+
+    const float a = frames[(size_t) i];
+    const float b = frames[(size_t) i + 1];
+    float s = a + (b - a) * (float) (samplePosition - i);
+
+    // Fade out over the last 3 ms so a sample cut short does not click.
+    const double remaining = (numFrames - 1 - samplePosition) / sampleStep;
+    const double fadeLength = sampleRate * sampleEndFadeSeconds;
+    if (fadeLength > remaining)
+        s *= (float) (remaining / fadeLength);
+
+    const auto value = (float) (sampleEnv * sampleGain * s);
+    samplePosition += sampleStep;
+    sampleEnv *= sampleDecay;
+    if (sampleEnv < silenceThreshold)
+        sampleActive = false;
+    return value;
+}
+
+void DrumVoice::addTo (float* destination, int numSamples) noexcept
+{
+    float synthesis[renderChunk];
+
+    while (numSamples > 0 && active)
+    {
+        // Without a choke or a sample layer, the voice ends exactly after its length.
+        const bool plain = ! choking && ! sampleActive;
+        int count = std::min (numSamples, renderChunk);
+        if (plain)
+            count = std::min (count, lengthSamples + 1 - age);
+
+        renderSynthesis (synthesis, count);
+        if (drive > driveThreshold)
+            applyTanh (synthesis, count, (float) drive, driveNormaliser);
+
+        if (plain)
+        {
+            for (int j = 0; j < count; ++j)
+                destination[j] += synthesis[j] * modelLevel * velocityGain;
+            age += count;
+            active = age <= lengthSamples;
+        }
+        else
+        {
+            const auto chokeFactor = (float) std::exp (-1.0 / (sampleRate * chokeSeconds));
+            for (int j = 0; j < count && active; ++j)
+            {
+                if (choking)
+                {
+                    chokeGain = chokeFactor * chokeGain;
+                    if (chokeGain < silenceThreshold)
+                        active = false;
+                }
+
+                const float layerValue = sampleActive ? renderSampleLayer() : 0.0f;
+                destination[j] += (synthesis[j] * modelLevel + layerValue) * velocityGain * chokeGain;
+
+                ++age;
+                if (age > lengthSamples && ! sampleActive)
+                    active = false;
+            }
+        }
+
+        destination += count;
+        numSamples -= count;
+    }
+}
+
+float DrumVoice::renderOutputSample() noexcept
+{
+    float out = 0.0f;
+    addTo (&out, 1);
+    return out;
+}

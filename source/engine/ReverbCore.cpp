@@ -1,0 +1,204 @@
+#include "engine/ReverbCore.h"
+
+#include <algorithm>
+#include <emmintrin.h>
+
+namespace
+{
+// The tunings at 44.1 kHz, in samples; the right channel's delays are stereoSpread longer.
+constexpr int combTunings[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr int allPassTunings[] = { 556, 441, 341, 225 };
+constexpr int stereoSpread = 23;
+constexpr double smoothingSeconds = 0.01;
+
+// Adding and taking away 0.1 flushes values too small to matter, as JUCE's reverb does on Intel.
+inline float undenormalise (float x) noexcept
+{
+    x += 0.1f;
+    x -= 0.1f;
+    return x;
+}
+
+} // namespace
+
+ReverbCore::ReverbCore()
+{
+    setParameters ({});
+    setSampleRate (44100.0);
+}
+
+void ReverbCore::setParameters (const juce::Reverb::Parameters& parameters) noexcept
+{
+    const float wet = parameters.wetLevel * 3.0f;
+    dryGain.setTargetValue (parameters.dryLevel * 2.0f);
+    wetGain1.setTargetValue (0.5f * wet * (1.0f + parameters.width));
+    wetGain2.setTargetValue (0.5f * wet * (1.0f - parameters.width));
+
+    const bool frozen = parameters.freezeMode >= 0.5f;
+    gain = frozen ? 0.0f : 0.015f;
+    damping.setTargetValue (frozen ? 0.0f : parameters.damping * 0.4f);
+    feedback.setTargetValue (frozen ? 1.0f : parameters.roomSize * 0.28f + 0.7f);
+}
+
+void ReverbCore::setSampleRate (double sampleRate)
+{
+    const int rate = (int) sampleRate;
+    std::array<int, 2 * numCombs> combLengths {};
+    std::array<int, 2 * numAllPasses> allPassLengths {};
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        const int spread = channel == 0 ? 0 : stereoSpread;
+        for (size_t i = 0; i < (size_t) numCombs; ++i)
+            combLengths[channel * numCombs + i] = (rate * (combTunings[i] + spread)) / 44100;
+        for (size_t i = 0; i < (size_t) numAllPasses; ++i)
+            allPassLengths[channel * numAllPasses + i] = (rate * (allPassTunings[i] + spread)) / 44100;
+    }
+    combs.setLengths (combLengths);
+    allPasses.setLengths (allPassLengths);
+
+    for (auto* value : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
+        value->reset (sampleRate, smoothingSeconds);
+    reset();
+}
+
+void ReverbCore::reset() noexcept
+{
+    combs.clear();
+    combLast.fill (0.0f);
+    allPasses.clear();
+    quietSamples = 0;
+    asleep = true;
+}
+
+bool ReverbCore::everythingBelowSleepLevel() const noexcept
+{
+    const auto quiet = [] (float x) { return std::abs (x) < sleepBelow; };
+    return std::all_of (combs.values.begin(), combs.values.end(), quiet)
+           && std::all_of (combLast.begin(), combLast.end(), quiet)
+           && std::all_of (allPasses.values.begin(), allPasses.values.end(), quiet);
+}
+
+void ReverbCore::advanceSmoothing (int numSamples) noexcept
+{
+    for (auto* value : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
+        if (value->isSmoothing())
+            for (int i = 0; i < numSamples; ++i)
+                value->getNextValue();
+}
+
+void ReverbCore::processStereo (float* left, float* right, int numSamples) noexcept
+{
+    int i = 0;
+    while (i < numSamples)
+    {
+        if (asleep)
+        {
+            // Silence in gives silence out: the output samples stay 0 until input arrives.
+            int end = i;
+            while (end < numSamples && left[end] == 0.0f && right[end] == 0.0f)
+                ++end;
+            advanceSmoothing (end - i);
+            i = end;
+            if (i == numSamples)
+                break;
+            asleep = false;
+            quietSamples = 0;
+        }
+
+        const int run = allPasses.rowsWithoutWrap (combs.rowsWithoutWrap (numSamples - i));
+        i += processRun (left + i, right + i, run);
+    }
+}
+
+// numSamples samples in which no comb row wraps, or fewer if the reverb falls asleep on the way;
+// returns how many it processed.
+int ReverbCore::processRun (float* left, float* right, int numSamples) noexcept
+{
+    constexpr int combLanes = 2 * numCombs, allPassLanes = 2 * numAllPasses;
+    const float* combReads[combLanes];
+    for (int k = 0; k < combLanes; ++k)
+        combReads[k] = combs.read (k);
+    const float* allPassReads[allPassLanes];
+    for (int k = 0; k < allPassLanes; ++k)
+        allPassReads[k] = allPasses.read (k);
+    float* const combWrites = combs.write();
+    float* const allPassWrites = allPasses.write();
+
+    const auto tiny = _mm_set1_ps (0.1f);
+    const auto undenormaliseLanes = [tiny] (__m128 x) { return _mm_sub_ps (_mm_add_ps (x, tiny), tiny); };
+    __m128 last[4];
+    for (int v = 0; v < 4; ++v)
+        last[v] = _mm_loadu_ps (combLast.data() + 4 * v);
+
+    // Mostly the gains hold still: then they are read once for the run.
+    const bool smoothing = damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing()
+                           || wetGain1.isSmoothing() || wetGain2.isSmoothing();
+    const auto next = [smoothing] (juce::SmoothedValue<float>& value)
+    { return smoothing ? value.getNextValue() : value.getTargetValue(); };
+
+    int i = 0;
+    for (; i < numSamples; ++i)
+    {
+        const float inLeft = left[i], inRight = right[i];
+        const float input = (inLeft + inRight) * gain;
+        const float damp = next (damping);
+        const float feedbackLevel = next (feedback);
+
+        float read[combLanes];
+        for (size_t k = 0; k < (size_t) combLanes; ++k)
+            read[k] = combReads[k][(size_t) i * combLanes];
+
+        float out[2] = { 0.0f, 0.0f };
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (size_t k = 0; k < (size_t) numCombs; ++k)
+                out[channel] += read[channel * numCombs + k];
+
+        const auto damping1 = _mm_set1_ps (1.0f - damp), damping2 = _mm_set1_ps (damp);
+        const auto feedbackLanes = _mm_set1_ps (feedbackLevel), inputLanes = _mm_set1_ps (input);
+        float* row = combWrites + (size_t) i * combLanes;
+        for (int v = 0; v < 4; ++v)
+        {
+            const auto output = _mm_setr_ps (read[4 * v], read[4 * v + 1], read[4 * v + 2], read[4 * v + 3]);
+            last[v] = undenormaliseLanes (_mm_add_ps (_mm_mul_ps (output, damping1), _mm_mul_ps (last[v], damping2)));
+            _mm_storeu_ps (row + 4 * v, undenormaliseLanes (_mm_add_ps (inputLanes, _mm_mul_ps (last[v], feedbackLanes))));
+        }
+
+        float* allPassRow = allPassWrites + (size_t) i * allPassLanes;
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (size_t k = channel * numAllPasses; k < (channel + 1) * numAllPasses; ++k)
+            {
+                const float buffered = allPassReads[k][(size_t) i * allPassLanes];
+                allPassRow[k] = undenormalise (out[channel] + buffered * 0.5f);
+                out[channel] = buffered - out[channel];
+            }
+
+        const float dry = next (dryGain);
+        const float wet1 = next (wetGain1);
+        const float wet2 = next (wetGain2);
+        left[i] = out[0] * wet1 + out[1] * wet2 + inLeft * dry;
+        right[i] = out[1] * wet1 + out[0] * wet2 + inRight * dry;
+
+        const bool quiet = inLeft == 0.0f && inRight == 0.0f && std::abs (out[0]) < sleepBelow
+                           && std::abs (out[1]) < sleepBelow;
+        quietSamples = quiet ? quietSamples + 1 : 0;
+        if (quietSamples >= combs.rows)
+        {
+            quietSamples = 0;
+            if (everythingBelowSleepLevel())
+            {
+                reset();
+                asleep = true;
+                ++i;
+                break;
+            }
+        }
+    }
+
+    if (asleep)
+        return i;
+    for (int v = 0; v < 4; ++v)
+        _mm_storeu_ps (combLast.data() + 4 * v, last[v]);
+    combs.advance (i);
+    allPasses.advance (i);
+    return i;
+}
