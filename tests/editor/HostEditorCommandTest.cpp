@@ -9,4 +9,5 @@ TEST (HostEditorCommand, NeedsADisplay)
     const auto run = runHost ({ "editor", "BUNDLE" });
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_TRUE (run.output.isEmpty());
+    EXPECT_TRUE (run.errors.contains ("the editor needs an X display")) << run.errors;
 }

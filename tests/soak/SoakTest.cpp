@@ -60,7 +60,7 @@ TEST (Soak, TenMinutesOfRandomMidiAndAutomationStayFiniteBoundedAndLean)
 
     const auto run = runHost ({ "soak", "BUNDLE", "--seconds", juce::String (soakSeconds), "--seed", "52",
                                 "--state", stateFile.getFullPathName() });
-    ASSERT_EQ (run.exitCode, 0) << run.output;
+    ASSERT_EQ (run.exitCode, 0) << "stdout:\n" << run.output << "\nstderr:\n" << run.errors;
     std::cout << run.output << std::endl;
 
     EXPECT_EQ ((double) run.json["audioSeconds"], (double) soakSeconds);

@@ -2,9 +2,34 @@
 
 juce::File builtBundle() { return juce::File (VANTREL_BUNDLE_PATH); }
 
+namespace
+{
+// The host runs under a small shell that sends its stderr to a file of its own, so that stdout holds
+// nothing but the JSON report. JUCE reports a child killed by a signal as exit code 0; the shell turns
+// that death into the usual 128 + signal and says so in the error text.
+constexpr const char* stderrWrapper =
+    "errors=$1; shift; \"$@\" 2>\"$errors\"; status=$?; "
+    "if [ $status -gt 128 ]; then echo \"killed by signal $((status - 128))\" >>\"$errors\"; fi; "
+    "exit $status";
+
+// Only the editor command needs an X display. The plug-in's message thread connects to the X server
+// that DISPLAY names, or to :0 when DISPLAY is empty, and Xlib ends the whole process with status 1 when
+// that server goes away (an Xvfb of other tests finishing, say). Every other command gets a display
+// name that Xlib refuses before connecting anywhere.
+juce::StringArray displayEnvironmentFor (const juce::String& command)
+{
+    if (command == "editor")
+        return {};
+    return { "env", "DISPLAY=none" };
+}
+} // namespace
+
 HostRun runHost (const juce::StringArray& arguments)
 {
-    juce::StringArray command { VANTREL_HOST_PATH };
+    const juce::TemporaryFile errorFile (".stderr");
+    juce::StringArray command { "/bin/sh", "-c", stderrWrapper, "sh", errorFile.getFile().getFullPathName() };
+    command.addArray (displayEnvironmentFor (arguments[0]));
+    command.add (VANTREL_HOST_PATH);
     for (auto argument : arguments)
         command.add (argument == "BUNDLE" ? builtBundle().getFullPathName() : argument);
 
@@ -14,8 +39,13 @@ HostRun runHost (const juce::StringArray& arguments)
         return run;
 
     run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (120000);
+    if (! process.waitForProcessToFinish (120000))
+    {
+        run.errors = "the host closed its output but was still running two minutes later\n";
+        return run;
+    }
     run.exitCode = (int) process.getExitCode();
+    run.errors = errorFile.getFile().loadFileAsString();
     run.json = juce::JSON::parse (run.output);
     return run;
 }

@@ -6,7 +6,8 @@
 struct HostRun
 {
     int exitCode = -1;
-    juce::String output;
+    juce::String output;   // stdout: the JSON report
+    juce::String errors;   // stderr, with a note when a signal killed the host
     juce::var json;
 };
 
