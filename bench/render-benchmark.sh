@@ -33,14 +33,6 @@ if [ "$idle" = 1 ]; then
     --rate "$rate" --block "$block"
 fi
 
-settings=()
-for drum in KICK SNARE CLAP LTOM MTOM HTOM RIM CHAT OHAT CRASH TAMB; do
-  settings+=(--set "${drum}_REV=0.3" --set "${drum}_DLY=0.2")
-done
-for master in DRIVE=0.3 PUNCH=0.4 TAPE=0.3 GRIT=0.1 EQ_LOW=3 EQ_MID=-2 EQ_HIGH=2 REV_RETURN=0.5 DLY_RETURN=0.5 \
-              HUM_VEL=0 HUM_TIME=0 HUM_PITCH=0 HUM_TONE=0; do
-  settings+=(--set "$master")
-done
-
+source bench/benchmark-settings.sh
 "$build/bin/vantrel-host" render "$bundle" --out "$out" --midi bench/pattern-gm-1min.mid \
-  --rate "$rate" --block "$block" --program 0 "${settings[@]}"
+  --rate "$rate" --block "$block" --program 0 "${benchmark_settings[@]}"

@@ -61,16 +61,9 @@ wine_host info "$(winpath "$windows_bundle")" | tr -d '\r' > "$files/info-window
 python3 scripts/compare-builds.py info "$files/info-linux.json" "$files/info-windows.json"
 
 echo "== Windows: render of the standard pattern"
-render_settings=()
-for drum in KICK SNARE CLAP LTOM MTOM HTOM RIM CHAT OHAT CRASH TAMB; do
-  render_settings+=(--set "${drum}_REV=0.3" --set "${drum}_DLY=0.2")
-done
-for master in DRIVE=0.3 PUNCH=0.4 TAPE=0.3 GRIT=0.1 EQ_LOW=3 EQ_MID=-2 EQ_HIGH=2 REV_RETURN=0.5 DLY_RETURN=0.5 \
-              HUM_VEL=0 HUM_TIME=0 HUM_PITCH=0 HUM_TONE=0; do
-  render_settings+=(--set "$master")
-done
+source bench/benchmark-settings.sh
 # Two drums on outputs of their own, so that the routing to the twelve outputs is compared too.
-render_arguments=(--rate 48000 --block 512 --program 0 --enable-buses "${render_settings[@]}"
+render_arguments=(--rate 48000 --block 512 --program 0 --enable-buses "${benchmark_settings[@]}"
                   --set "SNARE_OUT=OUT 3" --set "CHAT_OUT=OUT 12")
 "$linux_host" render "$linux_bundle" --out "$files/render-linux" --midi bench/pattern-gm-1min.mid \
   "${render_arguments[@]}" > "$files/render-linux.json"
