@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <future>
 
+// An X server that goes away under a headless command: X11 and Xvfb are Linux facilities.
+#if ! JUCE_WINDOWS
+
 namespace
 {
 constexpr int firstDisplayNumber = 352, endDisplayNumber = 372;
@@ -90,3 +93,4 @@ TEST (HostHeadless, ASoakOutlivesTheXServerOfItsCaller)
     ASSERT_EQ (run.exitCode, 0) << "stdout:\n" << run.output << "\nstderr:\n" << run.errors;
     EXPECT_EQ ((double) run.json["audioSeconds"], 120.0);
 }
+#endif

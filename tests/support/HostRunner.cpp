@@ -4,6 +4,7 @@ juce::File builtBundle() { return juce::File (VANTREL_BUNDLE_PATH); }
 
 namespace
 {
+#if ! JUCE_WINDOWS
 // The host runs under a small shell that sends its stderr to a file of its own, so that stdout holds
 // nothing but the JSON report. JUCE reports a child killed by a signal as exit code 0; the shell turns
 // that death into the usual 128 + signal and says so in the error text.
@@ -22,20 +23,31 @@ juce::StringArray displayEnvironmentFor (const juce::String& command)
         return {};
     return { "env", "DISPLAY=none" };
 }
+#endif
+
+// On Windows the host runs directly: there is no X display to lose, and its stderr is not kept.
+juce::StringArray hostCommand (const juce::StringArray& arguments, const juce::File& errorFile)
+{
+    juce::StringArray command;
+#if JUCE_WINDOWS
+    juce::ignoreUnused (errorFile);
+#else
+    command.addArray ({ "/bin/sh", "-c", stderrWrapper, "sh", errorFile.getFullPathName() });
+    command.addArray (displayEnvironmentFor (arguments[0]));
+#endif
+    command.add (VANTREL_HOST_PATH);
+    for (auto argument : arguments)
+        command.add (argument == "BUNDLE" ? builtBundle().getFullPathName() : argument);
+    return command;
+}
 } // namespace
 
 HostRun runHost (const juce::StringArray& arguments)
 {
     const juce::TemporaryFile errorFile (".stderr");
-    juce::StringArray command { "/bin/sh", "-c", stderrWrapper, "sh", errorFile.getFile().getFullPathName() };
-    command.addArray (displayEnvironmentFor (arguments[0]));
-    command.add (VANTREL_HOST_PATH);
-    for (auto argument : arguments)
-        command.add (argument == "BUNDLE" ? builtBundle().getFullPathName() : argument);
-
     HostRun run;
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
+    if (! process.start (hostCommand (arguments, errorFile.getFile()), juce::ChildProcess::wantStdOut))
         return run;
 
     run.output = process.readAllProcessOutput();
