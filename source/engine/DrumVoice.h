@@ -116,4 +116,5 @@ private:
     void addPartials (float* out, int numSamples) noexcept;
     void addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) noexcept;
     void addMetalBank (float* out, int numSamples) noexcept;
+    void squareWaveSums (float* sums, int numSamples) noexcept;
 };

@@ -194,6 +194,29 @@ void DrumVoice::addMetalBank (float* out, int numSamples) noexcept
         metal.tailEnv *= metal.tailCoeff;
     }
 
+    float sums[renderChunk];
+    squareWaveSums (sums, count);
+
+    const float scale = (0.5f / (float) metal.count) * 2.0f;
+    const float level = metal.level;
+    if (metal.highPassOn)
+    {
+        // Local copies: through the members every sample's state would go to memory and back.
+        auto highPass1 = metal.highPass1, highPass2 = metal.highPass2;
+        for (int j = 0; j < count; ++j)
+            out[j] += envelopes[j] * highPass2.process (highPass1.process (scale * sums[j])) * level;
+        metal.highPass1 = highPass1;
+        metal.highPass2 = highPass2;
+    }
+    else
+    {
+        for (int j = 0; j < count; ++j)
+            out[j] += envelopes[j] * (scale * sums[j]) * level;
+    }
+}
+
+void DrumVoice::squareWaveSums (float* sums, int numSamples) noexcept
+{
     // The square waves, summed as +1 and -1. The bank always steps all six phases side by side;
     // an oscillator beyond count stays at phase 0 and adds +1, taken off again afterwards.
     constexpr int width = MetalBank::maxOscillators;
@@ -205,10 +228,42 @@ void DrumVoice::addMetalBank (float* out, int numSamples) noexcept
         increment[k] = metal.increment[(size_t) k];
         wholeCycles = wholeCycles || increment[k] >= 1.0;
     }
-
-    float sums[renderChunk];
     const float unused = (float) (width - metal.count);
-    for (int j = 0; j < count; ++j)
+
+#if VANTREL_SSE2
+    if (! wholeCycles)
+    {
+        // Two oscillators per register: the same double additions and single-cycle wraps as below,
+        // without a branch per oscillator, whose outcome follows the audio.
+        static_assert (width == 6, "three registers of two phases");
+        static constexpr int below[4] { 0, 1, 1, 2 };
+        const auto one = _mm_set1_pd (1.0), half = _mm_set1_pd (0.5);
+        __m128d p[3], step[3];
+        for (int r = 0; r < 3; ++r)
+        {
+            p[r] = _mm_loadu_pd (phase + 2 * r);
+            step[r] = _mm_loadu_pd (increment + 2 * r);
+        }
+        for (int j = 0; j < numSamples; ++j)
+        {
+            int positive = 0;
+            for (int r = 0; r < 3; ++r)
+            {
+                p[r] = _mm_add_pd (p[r], step[r]);
+                p[r] = _mm_sub_pd (p[r], _mm_and_pd (_mm_cmpge_pd (p[r], one), one));
+                positive += below[_mm_movemask_pd (_mm_cmplt_pd (p[r], half))];
+            }
+            sums[j] = (float) (2 * positive - width) - unused;
+        }
+        for (int r = 0; r < 3; ++r)
+            _mm_storeu_pd (phase + 2 * r, p[r]);
+        for (int k = 0; k < metal.count; ++k)
+            metal.phase[(size_t) k] = phase[k];
+        return;
+    }
+#endif
+
+    for (int j = 0; j < numSamples; ++j)
     {
         float sum = 0.0f;
         for (int k = 0; k < width; ++k)
@@ -224,16 +279,6 @@ void DrumVoice::addMetalBank (float* out, int numSamples) noexcept
     }
     for (int k = 0; k < metal.count; ++k)
         metal.phase[(size_t) k] = phase[k];
-
-    const float scale = (0.5f / (float) metal.count) * 2.0f;
-    const float level = metal.level;
-    for (int j = 0; j < count; ++j)
-    {
-        float m = scale * sums[j];
-        if (metal.highPassOn)
-            m = metal.highPass2.process (metal.highPass1.process (m));
-        out[j] += envelopes[j] * m * level;
-    }
 }
 
 void DrumVoice::renderSynthesis (float* out, int numSamples) noexcept
