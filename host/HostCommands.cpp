@@ -64,6 +64,8 @@ void printJson (const juce::var& value)
     std::cout << juce::JSON::toString (value).toStdString() << std::endl;
 }
 
+constexpr int stagingFrames = 16384;
+
 double threadCpuSeconds()
 {
     timespec time {};
@@ -155,7 +157,6 @@ int runRender (const HostArguments& args)
     instance.prepareToPlay (args.sampleRate, blockSize);
 
     const int numChannels = juce::jmax (instance.getTotalNumOutputChannels(), instance.getTotalNumInputChannels());
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
 
     struct OutputFile
     {
@@ -189,30 +190,42 @@ int runRender (const HostArguments& args)
         outputs.push_back (std::move (output));
     }
 
+    // Blocks are rendered into a staging buffer of about a third of a second, and the thread's CPU
+    // clock is read once around each stretch: read around every block, the clock's own system calls
+    // (over a microsecond each here) would be counted as the plug-in's cost, eight times as often
+    // with 64-sample blocks as with 512. The files are written between stretches, outside the count.
+    const int blocksPerStretch = juce::jmax (1, stagingFrames / blockSize);
+    juce::AudioBuffer<float> staging (numChannels, blocksPerStretch * blockSize);
     double cpuSeconds = 0.0;
     int nextEvent = 0;
     juce::MidiBuffer blockMidi;
 
-    for (juce::int64 start = 0; start < totalFrames; start += blockSize)
+    for (juce::int64 stretchStart = 0; stretchStart < totalFrames; stretchStart += staging.getNumSamples())
     {
-        const int frames = (int) juce::jmin ((juce::int64) blockSize, totalFrames - start);
-        blockMidi.clear();
-        while (nextEvent < midi.events.getNumEvents())
+        const int stretchFrames = (int) juce::jmin ((juce::int64) staging.getNumSamples(), totalFrames - stretchStart);
+        const double before = threadCpuSeconds();
+
+        for (int offset = 0; offset < stretchFrames; offset += blockSize)
         {
-            const auto& message = midi.events.getEventPointer (nextEvent)->message;
-            const auto eventFrame = (juce::int64) std::llround (message.getTimeStamp() * args.sampleRate);
-            if (eventFrame >= start + frames)
-                break;
-            blockMidi.addEvent (message, (int) juce::jmax ((juce::int64) 0, eventFrame - start));
-            ++nextEvent;
+            const auto start = stretchStart + offset;
+            const int frames = juce::jmin (blockSize, stretchFrames - offset);
+            blockMidi.clear();
+            while (nextEvent < midi.events.getNumEvents())
+            {
+                const auto& message = midi.events.getEventPointer (nextEvent)->message;
+                const auto eventFrame = (juce::int64) std::llround (message.getTimeStamp() * args.sampleRate);
+                if (eventFrame >= start + frames)
+                    break;
+                blockMidi.addEvent (message, (int) juce::jmax ((juce::int64) 0, eventFrame - start));
+                ++nextEvent;
+            }
+
+            juce::AudioBuffer<float> block (staging.getArrayOfWritePointers(), numChannels, offset, frames);
+            block.clear();
+            playHead.samplePosition = start;
+            instance.processBlock (block, blockMidi);
         }
 
-        buffer.setSize (numChannels, frames, false, false, true);
-        buffer.clear();
-        playHead.samplePosition = start;
-
-        const double before = threadCpuSeconds();
-        instance.processBlock (buffer, blockMidi);
         cpuSeconds += threadCpuSeconds() - before;
 
         for (auto& output : outputs)
@@ -220,8 +233,8 @@ int runRender (const HostArguments& args)
             const float* channels[2] {};
             for (int c = 0; c < output.channels && c < 2; ++c)
             {
-                channels[c] = buffer.getReadPointer (output.firstChannel + c);
-                for (int i = 0; i < frames; ++i)
+                channels[c] = staging.getReadPointer (output.firstChannel + c);
+                for (int i = 0; i < stretchFrames; ++i)
                 {
                     const float sample = channels[c][i];
                     if (! std::isfinite (sample))
@@ -233,7 +246,7 @@ int runRender (const HostArguments& args)
                     }
                 }
             }
-            output.writer->writeFromFloatArrays (channels, juce::jmin (2, output.channels), frames);
+            output.writer->writeFromFloatArrays (channels, juce::jmin (2, output.channels), stretchFrames);
         }
     }
 
