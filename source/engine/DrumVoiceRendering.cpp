@@ -237,6 +237,9 @@ void DrumVoice::squareWaveSums (float* sums, int numSamples) noexcept
         // without a branch per oscillator, whose outcome follows the audio.
         static_assert (width == 6, "three registers of two phases");
         static constexpr int below[4] { 0, 1, 1, 2 };
+        float sumOf[width + 1];
+        for (int positive = 0; positive <= width; ++positive)
+            sumOf[positive] = (float) (2 * positive - width) - unused;
         const auto one = _mm_set1_pd (1.0), half = _mm_set1_pd (0.5);
         __m128d p[3], step[3];
         for (int r = 0; r < 3; ++r)
@@ -253,7 +256,7 @@ void DrumVoice::squareWaveSums (float* sums, int numSamples) noexcept
                 p[r] = _mm_sub_pd (p[r], _mm_and_pd (_mm_cmpge_pd (p[r], one), one));
                 positive += below[_mm_movemask_pd (_mm_cmplt_pd (p[r], half))];
             }
-            sums[j] = (float) (2 * positive - width) - unused;
+            sums[j] = sumOf[positive];
         }
         for (int r = 0; r < 3; ++r)
             _mm_storeu_pd (phase + 2 * r, p[r]);
