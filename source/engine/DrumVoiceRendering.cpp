@@ -23,6 +23,79 @@ inline double wrapPhase (double phase) noexcept
 {
     return phase >= 1.0 ? phase - std::floor (phase) : phase;
 }
+
+// The envelope of a noise layer with the given number of bursts for the next samples, written to
+// gains; returns how many samples the layer still sounds. Bursts do not add, the loudest one counts;
+// the tail starts with the last burst. The burst count is a template argument so that the burst
+// envelopes stay in registers, not in the layer, from one sample to the next.
+template <int bursts>
+int renderNoiseEnvelope (NoiseLayer& layer, int age, int numSamples, double peakFloor, float* gains) noexcept
+{
+    static_assert (bursts >= 1 && bursts <= NoiseLayer::maxBursts);
+    double hitEnv[bursts];
+    for (int k = 0; k < bursts; ++k)
+        hitEnv[k] = layer.hitEnv[(size_t) k];
+    double tailEnv = layer.tailEnv;
+    const double hitCoeff = layer.hitCoeff, tailCoeff = layer.tailCoeff;
+    const int tailStart = (bursts - 1) * layer.burstSpacing;
+    int count = 0;
+
+    // Up to the last burst's start, bursts may begin.
+    for (; count < numSamples && age + count <= tailStart; ++count)
+    {
+        const int t = age + count;
+        double hit = 0.0;
+        for (int k = 0; k < bursts; ++k)
+        {
+            if (t == k * layer.burstSpacing)
+                hitEnv[k] = 1.0 - 0.1 * k;
+            hit = std::max (hit, hitEnv[k]);
+            hitEnv[k] *= hitCoeff;
+        }
+
+        double tail = 0.0;
+        if (t == tailStart)
+            tailEnv = 1.0;
+        if (t >= tailStart)
+        {
+            tail = layer.tailGain * tailEnv;
+            tailEnv *= tailCoeff;
+        }
+
+        const double envelope = layer.hitGain * hit + tail;
+        if (t >= tailStart && envelope < peakFloor)
+        {
+            layer.silent = true;
+            break;
+        }
+        gains[count] = (float) envelope;
+    }
+
+    // After it, every burst and the tail only decay.
+    if (! layer.silent)
+        for (; count < numSamples; ++count)
+        {
+            double hit = 0.0;
+            for (int k = 0; k < bursts; ++k)
+            {
+                hit = std::max (hit, hitEnv[k]);
+                hitEnv[k] *= hitCoeff;
+            }
+            const double envelope = layer.hitGain * hit + layer.tailGain * tailEnv;
+            tailEnv *= tailCoeff;
+            if (envelope < peakFloor)
+            {
+                layer.silent = true;
+                break;
+            }
+            gains[count] = (float) envelope;
+        }
+
+    for (int k = 0; k < bursts; ++k)
+        layer.hitEnv[(size_t) k] = hitEnv[k];
+    layer.tailEnv = tailEnv;
+    return count;
+}
 } // namespace
 
 void DrumVoice::addPartials (float* out, int numSamples) noexcept
@@ -72,61 +145,15 @@ void DrumVoice::addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) no
         return;
     }
 
-    // The envelope: bursts do not add, the loudest one counts; the tail starts with the last burst.
     float gains[renderChunk];
-    const int tailStart = (layer.burstCount - 1) * layer.burstSpacing;
     int count = 0;
-    if (layer.burstCount == 1 && age > 0)
+    switch (layer.burstCount)
     {
-        // The common case once the hit has started: one burst and the tail, both only decaying.
-        double hitEnv = layer.hitEnv[0], tailEnv = layer.tailEnv;
-        for (; count < numSamples; ++count)
-        {
-            const double envelope = layer.hitGain * hitEnv + layer.tailGain * tailEnv;
-            hitEnv *= layer.hitCoeff;
-            tailEnv *= layer.tailCoeff;
-            if (envelope < peakFloor)
-            {
-                layer.silent = true;
-                break;
-            }
-            gains[count] = (float) envelope;
-        }
-        layer.hitEnv[0] = hitEnv;
-        layer.tailEnv = tailEnv;
-    }
-    else
-    {
-        for (; count < numSamples; ++count)
-        {
-            const int t = age + count;
-            double hit = 0.0;
-            for (int k = 0; k < layer.burstCount; ++k)
-            {
-                auto& env = layer.hitEnv[(size_t) k];
-                if (t == k * layer.burstSpacing)
-                    env = 1.0 - 0.1 * k;
-                hit = std::max (hit, env);
-                env *= layer.hitCoeff;
-            }
-
-            double tail = 0.0;
-            if (t == tailStart)
-                layer.tailEnv = 1.0;
-            if (t >= tailStart)
-            {
-                tail = layer.tailGain * layer.tailEnv;
-                layer.tailEnv *= layer.tailCoeff;
-            }
-
-            const double envelope = layer.hitGain * hit + tail;
-            if (t >= tailStart && envelope < peakFloor)
-            {
-                layer.silent = true;
-                break;
-            }
-            gains[count] = (float) envelope;
-        }
+        case 1:  count = renderNoiseEnvelope<1> (layer, age, numSamples, peakFloor, gains); break;
+        case 2:  count = renderNoiseEnvelope<2> (layer, age, numSamples, peakFloor, gains); break;
+        case 3:  count = renderNoiseEnvelope<3> (layer, age, numSamples, peakFloor, gains); break;
+        case 4:  count = renderNoiseEnvelope<4> (layer, age, numSamples, peakFloor, gains); break;
+        default: count = renderNoiseEnvelope<5> (layer, age, numSamples, peakFloor, gains); break;
     }
 
     auto x = layer.noiseState;
