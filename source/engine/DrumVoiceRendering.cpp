@@ -1,6 +1,7 @@
 #include "engine/DrumVoice.h"
 #include "engine/FastMath.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,148 @@ inline double wrapPhase (double phase) noexcept
 {
     return phase >= 1.0 ? phase - std::floor (phase) : phase;
 }
+
+// The envelope of a noise layer with the given number of bursts for the next samples, written to
+// gains; returns how many samples the layer still sounds. Bursts do not add, the loudest one counts;
+// the tail starts with the last burst. The burst count is a template argument so that the burst
+// envelopes stay in registers, not in the layer, from one sample to the next.
+template <int bursts>
+int renderNoiseEnvelope (NoiseLayer& layer, int age, int numSamples, double peakFloor, float* gains) noexcept
+{
+    static_assert (bursts >= 1 && bursts <= NoiseLayer::maxBursts);
+    double hitEnv[bursts];
+    for (int k = 0; k < bursts; ++k)
+        hitEnv[k] = layer.hitEnv[(size_t) k];
+    double tailEnv = layer.tailEnv;
+    const double hitCoeff = layer.hitCoeff, tailCoeff = layer.tailCoeff;
+    const int tailStart = (bursts - 1) * layer.burstSpacing;
+    int count = 0;
+
+    // Up to the last burst's start, bursts may begin.
+    for (; count < numSamples && age + count <= tailStart; ++count)
+    {
+        const int t = age + count;
+        double hit = 0.0;
+        for (int k = 0; k < bursts; ++k)
+        {
+            if (t == k * layer.burstSpacing)
+                hitEnv[k] = 1.0 - 0.1 * k;
+            hit = std::max (hit, hitEnv[k]);
+            hitEnv[k] *= hitCoeff;
+        }
+
+        double tail = 0.0;
+        if (t == tailStart)
+            tailEnv = 1.0;
+        if (t >= tailStart)
+        {
+            tail = layer.tailGain * tailEnv;
+            tailEnv *= tailCoeff;
+        }
+
+        const double envelope = layer.hitGain * hit + tail;
+        if (t >= tailStart && envelope < peakFloor)
+        {
+            layer.silent = true;
+            break;
+        }
+        gains[count] = (float) envelope;
+    }
+
+    // After it, every burst and the tail only decay.
+    if (! layer.silent)
+        for (; count < numSamples; ++count)
+        {
+            double hit = 0.0;
+            for (int k = 0; k < bursts; ++k)
+            {
+                hit = std::max (hit, hitEnv[k]);
+                hitEnv[k] *= hitCoeff;
+            }
+            const double envelope = layer.hitGain * hit + layer.tailGain * tailEnv;
+            tailEnv *= tailCoeff;
+            if (envelope < peakFloor)
+            {
+                layer.silent = true;
+                break;
+            }
+            gains[count] = (float) envelope;
+        }
+
+    for (int k = 0; k < bursts; ++k)
+        layer.hitEnv[(size_t) k] = hitEnv[k];
+    layer.tailEnv = tailEnv;
+    return count;
+}
+
+// The recurrences of a partial from sample `from` on, sample by sample in double precision, writing
+// its phase and amplitude per sample; a partial that has decayed below its threshold stops where it
+// is. Returns the sample it stopped at.
+int stepPartial (Partial& partial, double inverseRate, int from, int numSamples, float* phases,
+                 float* amplitudes) noexcept
+{
+    double phase = partial.phase, glide = partial.glide, amplitude = partial.amplitude;
+    const double glideSpan = partial.startFrequency - partial.frequency;
+    int count = from;
+    for (; count < numSamples && amplitude >= partialSilence; ++count)
+    {
+        phase = wrapPhase (phase + (glideSpan * glide + partial.frequency) * inverseRate);
+        phases[count] = (float) phase;
+        amplitudes[count] = (float) amplitude;
+        glide *= partial.glideCoeff;
+        amplitude *= partial.decayCoeff;
+    }
+    partial.phase = phase;
+    partial.glide = glide;
+    partial.amplitude = amplitude;
+    return count;
+}
+
+// Below half a cycle per sample the phase never reaches 2, so wrapping it takes one subtraction.
+bool canStepInPairs (const Partial& partial, double inverseRate) noexcept
+{
+    return std::max (std::abs (partial.startFrequency), std::abs (partial.frequency)) * inverseRate < 0.5;
+}
+
+// What stepPartial does, for two partials side by side in SSE2 double lanes, bit for bit, from the
+// start of the chunk until either falls silent. Returns the samples done.
+int stepPartialPair (Partial& a, Partial& b, double inverseRate, int numSamples, float* phasesA,
+                     float* amplitudesA, float* phasesB, float* amplitudesB) noexcept
+{
+    auto phase = _mm_set_pd (b.phase, a.phase), glide = _mm_set_pd (b.glide, a.glide);
+    auto amplitude = _mm_set_pd (b.amplitude, a.amplitude);
+    const auto glideSpan = _mm_set_pd (b.startFrequency - b.frequency, a.startFrequency - a.frequency);
+    const auto frequency = _mm_set_pd (b.frequency, a.frequency);
+    const auto glideCoeff = _mm_set_pd (b.glideCoeff, a.glideCoeff);
+    const auto decayCoeff = _mm_set_pd (b.decayCoeff, a.decayCoeff);
+    const auto rate = _mm_set1_pd (inverseRate), one = _mm_set1_pd (1.0), silence = _mm_set1_pd (partialSilence);
+
+    int count = 0;
+    for (; count < numSamples && _mm_movemask_pd (_mm_cmplt_pd (amplitude, silence)) == 0; ++count)
+    {
+        phase = _mm_add_pd (phase, _mm_mul_pd (_mm_add_pd (_mm_mul_pd (glideSpan, glide), frequency), rate));
+        const auto wrapped = _mm_cmpge_pd (phase, one);
+        if (_mm_movemask_pd (wrapped) != 0)
+            phase = _mm_sub_pd (phase, _mm_and_pd (wrapped, one));
+
+        const auto phaseFloats = _mm_cvtpd_ps (phase), amplitudeFloats = _mm_cvtpd_ps (amplitude);
+        _mm_store_ss (phasesA + count, phaseFloats);
+        _mm_store_ss (phasesB + count, _mm_shuffle_ps (phaseFloats, phaseFloats, 1));
+        _mm_store_ss (amplitudesA + count, amplitudeFloats);
+        _mm_store_ss (amplitudesB + count, _mm_shuffle_ps (amplitudeFloats, amplitudeFloats, 1));
+        glide = _mm_mul_pd (glide, glideCoeff);
+        amplitude = _mm_mul_pd (amplitude, decayCoeff);
+    }
+
+    alignas (16) double values[3][2];
+    _mm_store_pd (values[0], phase);
+    _mm_store_pd (values[1], glide);
+    _mm_store_pd (values[2], amplitude);
+    a.phase = values[0][0], b.phase = values[0][1];
+    a.glide = values[1][0], b.glide = values[1][1];
+    a.amplitude = values[2][0], b.amplitude = values[2][1];
+    return count;
+}
 } // namespace
 
 void DrumVoice::addPartials (float* out, int numSamples) noexcept
@@ -33,33 +176,37 @@ void DrumVoice::addPartials (float* out, int numSamples) noexcept
     for (int j = 0; j < numSamples; ++j)
         ramp[j] = std::min ((float) (age + j) / rampLength, 1.0f);
 
+    // The recurrences first, two sounding partials at a time where they can go side by side.
     const double inverseRate = 1.0 / sampleRate;
-    float phases[renderChunk], amplitudes[renderChunk];
-
-    for (size_t i = 0; i < (size_t) numPartials; ++i)
+    float phases[maxPartials][renderChunk], amplitudes[maxPartials][renderChunk];
+    int counts[maxPartials] {};
+    int waiting = -1;
+    for (int i = 0; i < numPartials; ++i)
     {
-        auto& partial = partials[i];
-
-        // The recurrences, sample by sample in double precision; a partial that has decayed
-        // below its threshold stops where it is.
-        double phase = partial.phase, glide = partial.glide, amplitude = partial.amplitude;
-        const double glideSpan = partial.startFrequency - partial.frequency;
-        int count = 0;
-        for (; count < numSamples && amplitude >= partialSilence; ++count)
+        auto& partial = partials[(size_t) i];
+        if (partial.amplitude < partialSilence || ! canStepInPairs (partial, inverseRate))
+            counts[i] = stepPartial (partial, inverseRate, 0, numSamples, phases[i], amplitudes[i]);
+        else if (waiting < 0)
+            waiting = i;
+        else
         {
-            phase = wrapPhase (phase + (glideSpan * glide + partial.frequency) * inverseRate);
-            phases[count] = (float) phase;
-            amplitudes[count] = (float) amplitude;
-            glide *= partial.glideCoeff;
-            amplitude *= partial.decayCoeff;
+            const int done = stepPartialPair (partials[(size_t) waiting], partial, inverseRate, numSamples,
+                                              phases[waiting], amplitudes[waiting], phases[i], amplitudes[i]);
+            counts[waiting] = stepPartial (partials[(size_t) waiting], inverseRate, done, numSamples,
+                                           phases[waiting], amplitudes[waiting]);
+            counts[i] = stepPartial (partial, inverseRate, done, numSamples, phases[i], amplitudes[i]);
+            waiting = -1;
         }
-        partial.phase = phase;
-        partial.glide = glide;
-        partial.amplitude = amplitude;
+    }
+    if (waiting >= 0)
+        counts[waiting] = stepPartial (partials[(size_t) waiting], inverseRate, 0, numSamples, phases[waiting],
+                                       amplitudes[waiting]);
 
-        const float level = partial.level;
-        for (int j = 0; j < count; ++j)
-            out[j] += cosOfPhase (phases[j]) * amplitudes[j] * (ramp[j] * level);
+    for (int i = 0; i < numPartials; ++i)
+    {
+        const float level = partials[(size_t) i].level;
+        for (int j = 0; j < counts[i]; ++j)
+            out[j] += cosOfPhase (phases[i][j]) * amplitudes[i][j] * (ramp[j] * level);
     }
 }
 
@@ -72,61 +219,15 @@ void DrumVoice::addNoiseLayer (NoiseLayer& layer, float* out, int numSamples) no
         return;
     }
 
-    // The envelope: bursts do not add, the loudest one counts; the tail starts with the last burst.
     float gains[renderChunk];
-    const int tailStart = (layer.burstCount - 1) * layer.burstSpacing;
     int count = 0;
-    if (layer.burstCount == 1 && age > 0)
+    switch (layer.burstCount)
     {
-        // The common case once the hit has started: one burst and the tail, both only decaying.
-        double hitEnv = layer.hitEnv[0], tailEnv = layer.tailEnv;
-        for (; count < numSamples; ++count)
-        {
-            const double envelope = layer.hitGain * hitEnv + layer.tailGain * tailEnv;
-            hitEnv *= layer.hitCoeff;
-            tailEnv *= layer.tailCoeff;
-            if (envelope < peakFloor)
-            {
-                layer.silent = true;
-                break;
-            }
-            gains[count] = (float) envelope;
-        }
-        layer.hitEnv[0] = hitEnv;
-        layer.tailEnv = tailEnv;
-    }
-    else
-    {
-        for (; count < numSamples; ++count)
-        {
-            const int t = age + count;
-            double hit = 0.0;
-            for (int k = 0; k < layer.burstCount; ++k)
-            {
-                auto& env = layer.hitEnv[(size_t) k];
-                if (t == k * layer.burstSpacing)
-                    env = 1.0 - 0.1 * k;
-                hit = std::max (hit, env);
-                env *= layer.hitCoeff;
-            }
-
-            double tail = 0.0;
-            if (t == tailStart)
-                layer.tailEnv = 1.0;
-            if (t >= tailStart)
-            {
-                tail = layer.tailGain * layer.tailEnv;
-                layer.tailEnv *= layer.tailCoeff;
-            }
-
-            const double envelope = layer.hitGain * hit + tail;
-            if (t >= tailStart && envelope < peakFloor)
-            {
-                layer.silent = true;
-                break;
-            }
-            gains[count] = (float) envelope;
-        }
+        case 1:  count = renderNoiseEnvelope<1> (layer, age, numSamples, peakFloor, gains); break;
+        case 2:  count = renderNoiseEnvelope<2> (layer, age, numSamples, peakFloor, gains); break;
+        case 3:  count = renderNoiseEnvelope<3> (layer, age, numSamples, peakFloor, gains); break;
+        case 4:  count = renderNoiseEnvelope<4> (layer, age, numSamples, peakFloor, gains); break;
+        default: count = renderNoiseEnvelope<5> (layer, age, numSamples, peakFloor, gains); break;
     }
 
     auto x = layer.noiseState;
