@@ -1,7 +1,6 @@
 #include "engine/DrumVoice.h"
 #include "engine/FastMath.h"
 
-#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 
@@ -121,6 +120,7 @@ int stepPartial (Partial& partial, double inverseRate, int from, int numSamples,
     return count;
 }
 
+#if VANTREL_SSE2
 // Below half a cycle per sample the phase never reaches 2, so wrapping it takes one subtraction.
 bool canStepInPairs (const Partial& partial, double inverseRate) noexcept
 {
@@ -166,6 +166,11 @@ int stepPartialPair (Partial& a, Partial& b, double inverseRate, int numSamples,
     a.amplitude = values[2][0], b.amplitude = values[2][1];
     return count;
 }
+#else
+bool canStepInPairs (const Partial&, double) noexcept { return false; }
+
+int stepPartialPair (Partial&, Partial&, double, int, float*, float*, float*, float*) noexcept { return 0; }
+#endif
 } // namespace
 
 void DrumVoice::addPartials (float* out, int numSamples) noexcept
