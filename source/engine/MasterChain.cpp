@@ -44,6 +44,34 @@ inline float roundHalfAway (float x) noexcept
     const auto fraction = x - whole;
     return whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
 }
+
+// samples[i] = roundHalfAway (samples[i] x scale) / scale, four at a time where SSE2 is there, every
+// lane operation for operation as roundHalfAway.
+void quantise (float* samples, int numSamples, float scale) noexcept
+{
+    int i = 0;
+#if VANTREL_SSE2
+    const auto scaleLanes = _mm_set1_ps (scale);
+    const auto signMask = _mm_set1_ps (-0.0f);
+    const auto wholeFrom = _mm_set1_ps (8388608.0f);
+    const auto half = _mm_set1_ps (0.5f), minusHalf = _mm_set1_ps (-0.5f);
+    const auto one = _mm_set1_ps (1.0f), minusOne = _mm_set1_ps (-1.0f);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto x = _mm_mul_ps (_mm_loadu_ps (samples + i), scaleLanes);
+        const auto inRange = _mm_cmplt_ps (_mm_andnot_ps (signMask, x), wholeFrom);
+        const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (x));
+        const auto fraction = _mm_sub_ps (x, whole);
+        const auto up = _mm_and_ps (_mm_cmpge_ps (fraction, half), one);
+        const auto down = _mm_and_ps (_mm_cmple_ps (fraction, minusHalf), minusOne);
+        const auto rounded = _mm_add_ps (whole, _mm_or_ps (up, down));
+        const auto result = _mm_or_ps (_mm_and_ps (inRange, rounded), _mm_andnot_ps (inRange, x));
+        _mm_storeu_ps (samples + i, _mm_div_ps (result, scaleLanes));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        samples[i] = roundHalfAway (samples[i] * scale) / scale;
+}
 } // namespace
 
 struct MasterChain::StageValues
@@ -208,18 +236,52 @@ void MasterChain::punch (float* left, float* right, int numSamples, const StageV
 // counter carries across blocks and across changes of the hold length.
 void MasterChain::grit (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    const int holdLength = values.holdLength;
+    const float scale = values.quantiserScale;
+    int counter = gritHoldCounter;
+    float held[2] = { gritHeld[0], gritHeld[1] };
+    int i = 0;
+
+    // A counter left beyond a hold length that shrank since the last block takes no sample and
+    // comes back into range after one step.
+    if (counter >= holdLength && numSamples > 0)
     {
-        if (gritHoldCounter == 0)
+        left[0] = held[0];
+        right[0] = held[1];
+        counter = (counter + 1) % holdLength;
+        i = 1;
+    }
+
+    // From here the counter stays below holdLength: a new value is taken each time it is 0, then
+    // held for the rest of the hold.
+    if (holdLength == 1 && i < numSamples)
+    {
+        quantise (left + i, numSamples - i, scale);
+        quantise (right + i, numSamples - i, scale);
+        held[0] = left[numSamples - 1];
+        held[1] = right[numSamples - 1];
+        i = numSamples;
+    }
+
+    while (i < numSamples)
+    {
+        if (counter == 0)
         {
-            gritHeld[0] = roundHalfAway (left[i] * values.quantiserScale) / values.quantiserScale;
-            gritHeld[1] = roundHalfAway (right[i] * values.quantiserScale) / values.quantiserScale;
+            held[0] = roundHalfAway (left[i] * scale) / scale;
+            held[1] = roundHalfAway (right[i] * scale) / scale;
         }
 
-        gritHoldCounter = (gritHoldCounter + 1) % values.holdLength;
-        left[i] = gritHeld[0];
-        right[i] = gritHeld[1];
+        const int run = std::min (holdLength - counter, numSamples - i);
+        std::fill (left + i, left + i + run, held[0]);
+        std::fill (right + i, right + i + run, held[1]);
+        i += run;
+        counter += run;
+        if (counter == holdLength)
+            counter = 0;
     }
+
+    gritHoldCounter = counter;
+    gritHeld = { held[0], held[1] };
 }
 
 void MasterChain::tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept
