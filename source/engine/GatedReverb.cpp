@@ -107,13 +107,15 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
         gateAndPreDelay (chunkLeft, chunkRight, count, preDelay, hold, gateWorks);
         reverb.processStereo (chunkLeft, chunkRight, count);
 
+        float toneLeft = reverbToneState[0], toneRight = reverbToneState[1];
         for (int i = 0; i < count; ++i)
         {
-            reverbToneState[0] += (chunkLeft[i] - reverbToneState[0]) * k;
-            reverbToneState[1] += (chunkRight[i] - reverbToneState[1]) * k;
-            chunkLeft[i] = reverbToneState[0] * chunkGateGains[(size_t) i];
-            chunkRight[i] = reverbToneState[1] * chunkGateGains[(size_t) i];
+            toneLeft += (chunkLeft[i] - toneLeft) * k;
+            toneRight += (chunkRight[i] - toneRight) * k;
+            chunkLeft[i] = toneLeft * chunkGateGains[(size_t) i];
+            chunkRight[i] = toneRight * chunkGateGains[(size_t) i];
         }
+        reverbToneState = { toneLeft, toneRight };
     }
 
     recoverFromNonFiniteState (left, right, numSamples);
@@ -127,6 +129,14 @@ void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, in
     const auto length = getPreDelayLength();
     auto* lineLeft = preDelayLine.getWritePointer (0);
     auto* lineRight = preDelayLine.getWritePointer (1);
+    float* const gains = chunkGateGains.data();
+
+    // The state lives in locals for the loop: the audio pointers could alias the members.
+    int writeIndex = preDelayWriteIndex;
+    int readIndex = writeIndex - preDelay < 0 ? writeIndex - preDelay + length : writeIndex - preDelay;
+    int silentFor = preDelaySilentFor;
+    int holdCounter = gateHoldCounter;
+    float envelope = gateEnvelope;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -134,25 +144,31 @@ void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, in
         const auto inRight = finiteOrZero (right[i]);
 
         if (std::abs (inLeft) + std::abs (inRight) > gateThreshold)
-            gateHoldCounter = hold;
+            holdCounter = hold;
 
-        const auto target = (! gateWorks || gateHoldCounter > 0) ? 1.0f : 0.0f;
-        if (gateHoldCounter > 0)
-            --gateHoldCounter;
+        const auto target = (! gateWorks || holdCounter > 0) ? 1.0f : 0.0f;
+        if (holdCounter > 0)
+            --holdCounter;
 
-        gateEnvelope += (target - gateEnvelope) * (target > gateEnvelope ? gateOpenRate : gateCloseRate);
-        chunkGateGains[(size_t) i] = gateEnvelope;
+        envelope += (target - envelope) * (target > envelope ? gateOpenRate : gateCloseRate);
+        gains[i] = envelope;
 
-        preDelaySilentFor = (inLeft == 0.0f && inRight == 0.0f) ? juce::jmin (length, preDelaySilentFor + 1) : 0;
-        lineLeft[preDelayWriteIndex] = inLeft;
-        lineRight[preDelayWriteIndex] = inRight;
-        const auto readIndex = (preDelayWriteIndex - preDelay + length) % length;
+        silentFor = (inLeft == 0.0f && inRight == 0.0f) ? juce::jmin (length, silentFor + 1) : 0;
+        lineLeft[writeIndex] = inLeft;
+        lineRight[writeIndex] = inRight;
         left[i] = lineLeft[readIndex];
         right[i] = lineRight[readIndex];
 
-        if (++preDelayWriteIndex >= length)
-            preDelayWriteIndex = 0;
+        if (++writeIndex >= length)
+            writeIndex = 0;
+        if (++readIndex >= length)
+            readIndex = 0;
     }
+
+    preDelayWriteIndex = writeIndex;
+    preDelaySilentFor = silentFor;
+    gateHoldCounter = holdCounter;
+    gateEnvelope = envelope;
 }
 
 // Whether this block's output is silence without running anything: nothing sounds anywhere and the

@@ -81,38 +81,48 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
     auto* lineLeft = delayLine.getWritePointer (0);
     auto* lineRight = delayLine.getWritePointer (1);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The state lives in locals for the loop: the audio pointers could alias the members.
+    int writeIndex = delayWriteIndex;
+    int tap = writeIndex - delay < 0 ? writeIndex - delay + length : writeIndex - delay;
+    int silentFor = lineSilentFor;
+    float toneLeft = delayToneState[0], toneRight = delayToneState[1];
+
+    const auto run = [&] (auto pingPong)
     {
-        const auto tap = (delayWriteIndex - delay + length) % length;
-        delayToneState[0] += (lineLeft[tap] - delayToneState[0]) * k;
-        delayToneState[1] += (lineRight[tap] - delayToneState[1]) * k;
-        const auto tapLeft = delayToneState[0];
-        const auto tapRight = delayToneState[1];
-
-        const auto inLeft = finiteOrZero (left[i]);
-        const auto inRight = finiteOrZero (right[i]);
-
-        // Ping-pong feeds the summed input to the left only and crosses every repeat to the other side.
-        if (settings.pingPong)
+        for (int i = 0; i < numSamples; ++i)
         {
-            lineLeft[delayWriteIndex] = pingPongInputGain * (inLeft + inRight) + feedback * tapRight;
-            lineRight[delayWriteIndex] = feedback * tapLeft;
+            toneLeft += (lineLeft[tap] - toneLeft) * k;
+            toneRight += (lineRight[tap] - toneRight) * k;
+
+            const auto inLeft = finiteOrZero (left[i]);
+            const auto inRight = finiteOrZero (right[i]);
+
+            // Ping-pong feeds the summed input to the left only and crosses every repeat to the other side.
+            const float writeLeft = pingPong ? pingPongInputGain * (inLeft + inRight) + feedback * toneRight
+                                             : inLeft + feedback * toneLeft;
+            const float writeRight = pingPong ? feedback * toneLeft : inRight + feedback * toneRight;
+            lineLeft[writeIndex] = writeLeft;
+            lineRight[writeIndex] = writeRight;
+
+            left[i] = toneLeft;
+            right[i] = toneRight;
+
+            silentFor = (writeLeft == 0.0f && writeRight == 0.0f) ? juce::jmin (length, silentFor + 1) : 0;
+
+            if (++writeIndex >= length)
+                writeIndex = 0;
+            if (++tap >= length)
+                tap = 0;
         }
-        else
-        {
-            lineLeft[delayWriteIndex] = inLeft + feedback * tapLeft;
-            lineRight[delayWriteIndex] = inRight + feedback * tapRight;
-        }
+    };
+    if (settings.pingPong)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
 
-        left[i] = tapLeft;
-        right[i] = tapRight;
-
-        const bool silentWrite = lineLeft[delayWriteIndex] == 0.0f && lineRight[delayWriteIndex] == 0.0f;
-        lineSilentFor = silentWrite ? juce::jmin (length, lineSilentFor + 1) : 0;
-
-        if (++delayWriteIndex >= length)
-            delayWriteIndex = 0;
-    }
+    delayWriteIndex = writeIndex;
+    lineSilentFor = silentFor;
+    delayToneState = { toneLeft, toneRight };
 
     // Inputs are made finite on the way in, so only an overflow in the loop can get here; a
     // non-finite value stays in the tone state once it arrives, so one check per block suffices.
