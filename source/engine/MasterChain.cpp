@@ -45,6 +45,14 @@ inline float roundHalfAway (float x) noexcept
     return whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
 }
 
+#if VANTREL_SSE2
+// mask ? a : b, lane by lane, without a branch: conditions on audio are hard to predict.
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+#endif
+
 // samples[i] = roundHalfAway (samples[i] x scale) / scale, four at a time where SSE2 is there, every
 // lane operation for operation as roundHalfAway.
 void quantise (float* samples, int numSamples, float scale) noexcept
@@ -65,8 +73,7 @@ void quantise (float* samples, int numSamples, float scale) noexcept
         const auto up = _mm_and_ps (_mm_cmpge_ps (fraction, half), one);
         const auto down = _mm_and_ps (_mm_cmple_ps (fraction, minusHalf), minusOne);
         const auto rounded = _mm_add_ps (whole, _mm_or_ps (up, down));
-        const auto result = _mm_or_ps (_mm_and_ps (inRange, rounded), _mm_andnot_ps (inRange, x));
-        _mm_storeu_ps (samples + i, _mm_div_ps (result, scaleLanes));
+        _mm_storeu_ps (samples + i, _mm_div_ps (select (inRange, rounded, x), scaleLanes));
     }
 #endif
     for (; i < numSamples; ++i)
@@ -215,9 +222,35 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
                 eqStates[(size_t) (band * 2 + channel)][(size_t) variable] = state[band][variable][channel];
 }
 
-// A 4:1 compressor on the linear peak level above the threshold, with make-up gain.
+// A 4:1 compressor on the linear peak level above the threshold, with make-up gain. The envelope is
+// a serial chain: it stays in a register, and its choices are selects rather than branches, with
+// both candidates computed before the choice.
 void MasterChain::punch (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
+#if VANTREL_SSE2
+    const auto attack = _mm_set_ss (values.attack), release = _mm_set_ss (values.release);
+    const auto attackRest = _mm_set_ss (1.0f - values.attack), releaseRest = _mm_set_ss (1.0f - values.release);
+    const auto threshold = _mm_set_ss (values.threshold), slope = _mm_set_ss (punchRatioSlope);
+    const auto one = _mm_set_ss (1.0f), makeUp = _mm_set_ss (values.makeUp);
+    auto envelope = _mm_set_ss (punchEnvelope);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto peakLevel = _mm_set_ss (juce::jmax (std::abs (left[i]), std::abs (right[i])));
+        const auto rising = _mm_cmpgt_ss (peakLevel, envelope);
+        const auto attacked = _mm_add_ss (_mm_mul_ss (attack, envelope), _mm_mul_ss (attackRest, peakLevel));
+        const auto released = _mm_add_ss (_mm_mul_ss (release, envelope), _mm_mul_ss (releaseRest, peakLevel));
+        envelope = select (rising, attacked, released);
+
+        const auto compressed = _mm_div_ss (_mm_add_ss (threshold, _mm_mul_ss (_mm_sub_ss (envelope, threshold), slope)),
+                                            envelope);
+        const auto gain = _mm_cvtss_f32 (_mm_mul_ss (makeUp, select (_mm_cmpgt_ss (envelope, threshold), compressed, one)));
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+
+    punchEnvelope = _mm_cvtss_f32 (envelope);
+#else
     for (int i = 0; i < numSamples; ++i)
     {
         const auto peakLevel = juce::jmax (std::abs (left[i]), std::abs (right[i]));
@@ -230,6 +263,7 @@ void MasterChain::punch (float* left, float* right, int numSamples, const StageV
         left[i] *= values.makeUp * gain;
         right[i] *= values.makeUp * gain;
     }
+#endif
 }
 
 // Sample-and-hold over holdLength samples with quantisation to steps of 1 / quantiserScale. The
@@ -284,17 +318,41 @@ void MasterChain::grit (float* left, float* right, int numSamples, const StageVa
     gritHeld = { held[0], held[1] };
 }
 
-void MasterChain::tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept
+// Both channels side by side: their filters are one serial chain instead of two in a row.
+void MasterChain::tape (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    auto state = tapeFilterState[(size_t) channel];
+#if VANTREL_SSE2
+    const auto cubic = _mm_set1_ps (values.cubic), coefficient = _mm_set1_ps (values.tapeCoefficient);
+    const auto lowest = _mm_set1_ps (-tapeLimit), highest = _mm_set1_ps (tapeLimit);
+    auto state = _mm_setr_ps (tapeFilterState[0], tapeFilterState[1], 0.0f, 0.0f);
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto x = samples[i];
-        const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
-        state += (saturated - state) * values.tapeCoefficient;
-        samples[i] = state;
+        const auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const auto bent = _mm_sub_ps (x, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (cubic, x), x), x));
+        // juce::jlimit's order of comparisons, lane by lane.
+        const auto below = _mm_cmplt_ps (bent, lowest), above = _mm_cmplt_ps (highest, bent);
+        const auto saturated = select (below, lowest, select (above, highest, bent));
+        state = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (saturated, state), coefficient));
+        _mm_store_ss (left + i, state);
+        _mm_store_ss (right + i, _mm_shuffle_ps (state, state, _MM_SHUFFLE (1, 1, 1, 1)));
     }
-    tapeFilterState[(size_t) channel] = state;
+    tapeFilterState = { _mm_cvtss_f32 (state), _mm_cvtss_f32 (_mm_shuffle_ps (state, state, _MM_SHUFFLE (1, 1, 1, 1))) };
+#else
+    float* channels[2] = { left, right };
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        auto* samples = channels[channel];
+        auto state = tapeFilterState[channel];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
+            state += (saturated - state) * values.tapeCoefficient;
+            samples[i] = state;
+        }
+        tapeFilterState[channel] = state;
+    }
+#endif
 }
 
 void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
@@ -355,14 +413,11 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
     if (values.gritOn)
         grit (channels[0], channels[1], numSamples, values);
 
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        auto* samples = channels[channel];
-        if (values.tapeOn)
-            tape (samples, numSamples, channel, values);
+    if (values.tapeOn)
+        tape (channels[0], channels[1], numSamples, values);
 
+    for (auto* samples : channels)
         applyTanh (samples, numSamples, values.volume, 1.0f);
-    }
 
     resetNonFiniteStates();
 }

@@ -53,7 +53,7 @@ private:
     void equalise (float* left, float* right, int numSamples) noexcept;
     void punch (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void grit (float* left, float* right, int numSamples, const StageValues& values) noexcept;
-    void tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept;
+    void tape (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void resetNonFiniteStates() noexcept;
     static bool isSilent (const float* samples, int numSamples) noexcept;
     bool atRest (const StageValues& values) const noexcept;
