@@ -34,6 +34,7 @@ int GatedReverb::preDelayLengthFor (double sampleRate) noexcept
 void GatedReverb::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    derivedValues.invalidate();
     // Setting the rate snaps the reverb's smoothed gains to their targets: set wet-only targets
     // first, or the dry send would leak into the return for the first 10 ms.
     reverb.setParameters (reverbParametersFor (GatedReverbSettings {}));
@@ -66,6 +67,13 @@ int GatedReverb::getHoldSamples (const GatedReverbSettings& settings) const noex
     return (int) (std::pow (holdRange, (double) settings.gate) * minimumHoldSeconds * sampleRate);
 }
 
+GatedReverb::DerivedValues GatedReverb::derive (const GatedReverbSettings& settings) const noexcept
+{
+    return { getPreDelaySamples (settings), getHoldSamples (settings),
+             1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
+                              / (float) sampleRate) };
+}
+
 void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept
 {
     numSamples = juce::jmin (numSamples, send.getNumSamples());
@@ -93,10 +101,10 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
         return;
     }
 
-    const auto preDelay = getPreDelaySamples (settings);
-    const auto hold = getHoldSamples (settings);
-    const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
-                                    / (float) sampleRate);
+    const auto& derived = derivedValues.get (settings, [this] (const GatedReverbSettings& s) { return derive (s); });
+    const auto preDelay = derived.preDelay;
+    const auto hold = derived.hold;
+    const auto k = derived.toneCoefficient;
 
     for (int start = 0; start < numSamples; start += maxChunk)
     {

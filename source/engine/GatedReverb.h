@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReverbCore.h"
+#include "engine/SettingsCache.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
@@ -48,6 +49,14 @@ public:
     const std::array<float, 2>& getToneState() const noexcept { return reverbToneState; }
 
 private:
+    struct DerivedValues
+    {
+        int preDelay;
+        int hold;
+        float toneCoefficient;
+    };
+
+    DerivedValues derive (const GatedReverbSettings& settings) const noexcept;
     void gateAndPreDelay (float* left, float* right, int numSamples, int preDelay, int hold, bool gateWorks) noexcept;
     void recoverFromNonFiniteState (float* left, float* right, int numSamples) noexcept;
     bool staysSilent (const float* left, const float* right, int numSamples) const noexcept;
@@ -61,4 +70,5 @@ private:
     float gateEnvelope = 0.0f;
     std::array<float, 2> reverbToneState {};
     std::array<float, maxChunk> chunkGateGains {};
+    SettingsCache<GatedReverbSettings, DerivedValues> derivedValues;
 };

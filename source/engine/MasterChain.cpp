@@ -81,30 +81,6 @@ void quantise (float* samples, int numSamples, float scale) noexcept
 }
 } // namespace
 
-struct MasterChain::StageValues
-{
-    bool eqActive;
-
-    bool driveOn;
-    float driveGain;
-    float driveNormaliser;
-
-    bool punchOn;
-    float attack;
-    float release;
-    float threshold;
-    float makeUp;
-
-    bool gritOn;
-    int holdLength;
-    float quantiserScale;
-
-    bool tapeOn;
-    float cubic;
-    float tapeCoefficient;
-
-    float volume;
-};
 
 MasterChain::MasterChain()
 {
@@ -116,6 +92,7 @@ MasterChain::MasterChain()
 void MasterChain::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    stageValues.invalidate();
     reset();
 }
 
@@ -355,14 +332,9 @@ void MasterChain::tape (float* left, float* right, int numSamples, const StageVa
 #endif
 }
 
-void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
+MasterChain::StageValues MasterChain::computeStageValues (const MasterChainSettings& settings) const noexcept
 {
-    numSamples = juce::jmin (numSamples, main.getNumSamples());
-    if (main.getNumChannels() < 2)
-        return;
-
     StageValues values {};
-    values.eqActive = updateEq (settings);
 
     values.driveOn = settings.drive > stageBypassAmount;
     values.driveGain = 1.0f + 2.0f * settings.drive;
@@ -384,12 +356,23 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
                                                       * (20000.0 - 12000.0 * (double) settings.tape) / sampleRate));
 
     values.volume = juce::Decibels::decibelsToGain (settings.volumeDb);
+    return values;
+}
+
+void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
+{
+    numSamples = juce::jmin (numSamples, main.getNumSamples());
+    if (main.getNumChannels() < 2)
+        return;
+
+    const bool eqActive = updateEq (settings);
+    const auto& values = stageValues.get (settings, [this] (const MasterChainSettings& s) { return computeStageValues (s); });
 
     float* channels[2] = { main.getWritePointer (0), main.getWritePointer (1) };
 
     // Silence into a chain whose working stages all rest at zero comes out as silence and leaves
     // them there: only the GRIT hold moves on.
-    if (isSilent (channels[0], numSamples) && isSilent (channels[1], numSamples) && atRest (values))
+    if (isSilent (channels[0], numSamples) && isSilent (channels[1], numSamples) && atRest (values, eqActive))
     {
         if (values.gritOn)
             gritHoldCounter = (int) (((juce::int64) gritHoldCounter + numSamples) % values.holdLength);
@@ -400,7 +383,7 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
         for (int i = 0; i < numSamples; ++i)
             samples[i] = finiteOrZero (samples[i]);
 
-    if (values.eqActive)
+    if (eqActive)
         equalise (channels[0], channels[1], numSamples);
 
     if (values.driveOn)
@@ -430,12 +413,12 @@ bool MasterChain::isSilent (const float* samples, int numSamples) noexcept
     return sounding == 0;
 }
 
-bool MasterChain::atRest (const StageValues& values) const noexcept
+bool MasterChain::atRest (const StageValues& values, bool eqActive) const noexcept
 {
     const auto zero = [] (const auto& states)
     { return std::all_of (std::begin (states), std::end (states), [] (auto x) { return x == 0; }); };
 
-    const bool eqRests = ! values.eqActive
+    const bool eqRests = ! eqActive
                          || std::all_of (eqStates.begin(), eqStates.end(), [&zero] (const auto& state) { return zero (state); });
     return eqRests && (! values.punchOn || punchEnvelope == 0.0f) && (! values.gritOn || zero (gritHeld))
            && (! values.tapeOn || zero (tapeFilterState));

@@ -21,6 +21,7 @@ int StereoDelay::lineLengthFor (double sampleRate) noexcept
 void StereoDelay::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    toneCoefficient.invalidate();
     delayLine.setSize (2, lineLengthFor (sampleRate));
     reset();
 }
@@ -76,8 +77,8 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
 
     const auto delay = getDelaySamples (settings, tempoBpm);
     const auto feedback = settings.feedback;
-    const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
-                                    / (float) sampleRate);
+    const auto k = toneCoefficient.get (settings.tone, [this] (float tone)
+    { return 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, tone) / (float) sampleRate); });
     auto* lineLeft = delayLine.getWritePointer (0);
     auto* lineRight = delayLine.getWritePointer (1);
 

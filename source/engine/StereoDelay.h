@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SettingsCache.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 
@@ -52,4 +54,5 @@ private:
     int delayWriteIndex = 0;
     int lineSilentFor = 0;   // samples since the last non-zero sample was written into the line
     std::array<float, 2> delayToneState {};
+    SettingsCache<float, float> toneCoefficient;
 };
