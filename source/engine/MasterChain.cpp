@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -149,24 +150,56 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
                 state[band][variable][channel] = eqStates[(size_t) (band * 2 + channel)][(size_t) variable];
     }
 
+#if VANTREL_SSE2
+    // Lane 0 is the left channel, lane 1 the right; the states stay in registers for the block.
+    __m128d z1[numBands], z2[numBands];
+    for (int band = 0; band < numBands; ++band)
+    {
+        z1[band] = _mm_loadu_pd (state[band][0]);
+        z2[band] = _mm_loadu_pd (state[band][1]);
+    }
+    const auto infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto signMask = _mm_set1_ps (-0.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto lanes = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)));
+        for (int band = 0; band < numBands; ++band)
+        {
+            const auto y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c[band][0]), lanes), z1[band]);
+            z1[band] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][1]), lanes), _mm_mul_pd (_mm_set1_pd (c[band][3]), y)),
+                                   z2[band]);
+            z2[band] = _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][2]), lanes), _mm_mul_pd (_mm_set1_pd (c[band][4]), y));
+            lanes = y;
+        }
+
+        auto out = _mm_cvtpd_ps (lanes);
+        const auto finite = _mm_cmplt_ps (_mm_andnot_ps (signMask, out), infinity);
+        if ((_mm_movemask_ps (finite) & 3) != 3)
+        {
+            // A channel that came out non-finite is silenced, and its filters start again from rest.
+            const auto keep = _mm_castps_pd (_mm_unpacklo_ps (finite, finite));
+            for (int band = 0; band < numBands; ++band)
+            {
+                z1[band] = _mm_and_pd (z1[band], keep);
+                z2[band] = _mm_and_pd (z2[band], keep);
+            }
+            out = _mm_and_ps (out, finite);
+        }
+        _mm_store_ss (left + i, out);
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        _mm_storeu_pd (state[band][0], z1[band]);
+        _mm_storeu_pd (state[band][1], z2[band]);
+    }
+#else
     float* channels[2] = { left, right };
     for (int i = 0; i < numSamples; ++i)
     {
         double x[2] = { left[i], right[i] };
-#if VANTREL_SSE2
-        auto lanes = _mm_loadu_pd (x);
-        for (int band = 0; band < numBands; ++band)
-        {
-            const auto z1 = _mm_loadu_pd (state[band][0]), z2 = _mm_loadu_pd (state[band][1]);
-            const auto y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c[band][0]), lanes), z1);
-            _mm_storeu_pd (state[band][0], _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][1]), lanes),
-                                                                   _mm_mul_pd (_mm_set1_pd (c[band][3]), y)), z2));
-            _mm_storeu_pd (state[band][1], _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][2]), lanes),
-                                                       _mm_mul_pd (_mm_set1_pd (c[band][4]), y)));
-            lanes = y;
-        }
-        _mm_storeu_pd (x, lanes);
-#else
         for (int band = 0; band < numBands; ++band)
         {
             auto& s = state[band];
@@ -178,7 +211,6 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
                 x[channel] = y;
             }
         }
-#endif
 
         for (int channel = 0; channel < 2; ++channel)
         {
@@ -192,6 +224,7 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
             channels[channel][i] = out;
         }
     }
+#endif
 
     for (int band = 0; band < numBands; ++band)
         for (int channel = 0; channel < 2; ++channel)
