@@ -74,11 +74,11 @@ GatedReverb::DerivedValues GatedReverb::derive (const GatedReverbSettings& setti
                               / (float) sampleRate) };
 }
 
-void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept
+bool GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept
 {
     numSamples = juce::jmin (numSamples, send.getNumSamples());
     if (numSamples <= 0 || send.getNumChannels() < 2)
-        return;
+        return true;
 
     auto* left = send.getWritePointer (0);
     auto* right = send.getWritePointer (1);
@@ -87,7 +87,7 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
     {
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
-        return;
+        return false;
     }
 
     reverb.setParameters (reverbParametersFor (settings));
@@ -98,7 +98,7 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
         preDelayWriteIndex = (preDelayWriteIndex + numSamples) % getPreDelayLength();
         preDelaySilentFor = juce::jmin (getPreDelayLength(), preDelaySilentFor + numSamples);
         reverb.processStereo (left, right, numSamples);
-        return;
+        return false;
     }
 
     const auto& derived = derivedValues.get (settings, [this] (const GatedReverbSettings& s) { return derive (s); });
@@ -127,6 +127,7 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
     }
 
     recoverFromNonFiniteState (left, right, numSamples);
+    return true;
 }
 
 // The gate follows the dry send (before the pre-delay); its gains are applied to the reverb's

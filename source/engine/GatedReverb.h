@@ -39,8 +39,9 @@ public:
     void reset() noexcept;
 
     // Replaces channels 0 and 1 of the send with the reverb's wet output. Before prepare, or on a
-    // buffer of fewer than two channels, the output is silence.
-    void process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept;
+    // buffer of fewer than two channels, the output is silence. Returns false when the output is
+    // known to be all zeros, so the caller can leave it out of the mix.
+    bool process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept;
 
     int getPreDelaySamples (const GatedReverbSettings& settings) const noexcept;
     int getHoldSamples (const GatedReverbSettings& settings) const noexcept;

@@ -45,12 +45,12 @@ int StereoDelay::getDelaySamples (const StereoDelaySettings& settings, double te
     return samples >= (double) longest ? longest : (int) samples;
 }
 
-void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
+bool StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
                            double tempoBpm) noexcept
 {
     numSamples = juce::jmin (numSamples, send.getNumSamples());
     if (numSamples <= 0 || send.getNumChannels() < 2)
-        return;
+        return true;
 
     auto* left = send.getWritePointer (0);
     auto* right = send.getWritePointer (1);
@@ -60,7 +60,7 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
     {
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
-        return;
+        return false;
     }
 
     if (lineSilentFor >= length && delayToneState[0] == 0.0f && delayToneState[1] == 0.0f)
@@ -71,7 +71,7 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
         if (silentInput)
         {
             delayWriteIndex = (delayWriteIndex + numSamples) % length;
-            return;
+            return false;
         }
     }
 
@@ -133,4 +133,5 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
     }
+    return true;
 }

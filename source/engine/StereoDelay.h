@@ -39,8 +39,9 @@ public:
 
     // Replaces channels 0 and 1 of the send with the delay's taps. A tempo that is not finite
     // counts as 120 BPM. Before prepare, or on a buffer of fewer than two channels, the output is
-    // silence.
-    void process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
+    // silence. Returns false when the output is known to be all zeros, so the caller can leave it
+    // out of the mix.
+    bool process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
                   double tempoBpm) noexcept;
 
     // The delay time in samples, 1 .. line length - 1.
