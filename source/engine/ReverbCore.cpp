@@ -122,78 +122,93 @@ int ReverbCore::processRun (float* left, float* right, int numSamples) noexcept
     for (int v = 0; v < 4; ++v)
         last[v] = _mm_loadu_ps (combLast.data() + 4 * v);
 
-    // Mostly the gains hold still: then they are read once for the run.
-    const bool smoothing = damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing()
-                           || wetGain1.isSmoothing() || wetGain2.isSmoothing();
-    const auto next = [smoothing] (juce::SmoothedValue<float>& value)
-    { return smoothing ? value.getNextValue() : value.getTargetValue(); };
-
     const float inputGain = gain;
     const auto zero = _mm_setzero_ps(), half = _mm_set1_ps (0.5f);
     const auto swapChannels = [] (__m128 x) { return _mm_shuffle_ps (x, x, _MM_SHUFFLE (3, 2, 0, 1)); };
     const auto upperPair = [] (__m128 x) { return _mm_movehl_ps (x, x); };
 
-    int i = 0;
-    for (; i < numSamples; ++i)
+    // Mostly the gains hold still: then they are read once for the run, and the loop has no branch on it.
+    const auto samplesWith = [&] (auto smoothing) noexcept
     {
-        const float inLeft = left[i], inRight = right[i];
-        const float input = (inLeft + inRight) * inputGain;
-        const float damp = next (damping);
-        const float feedbackLevel = next (feedback);
-
-        // Lanes 0 and 1 carry the left and the right channel: each comb sum adds its lines in order.
-        __m128 read[4];
-        for (int v = 0; v < 4; ++v)
-            read[v] = _mm_setr_ps (combReads[4 * v][(size_t) i * combLanes], combReads[4 * v + 1][(size_t) i * combLanes],
-                                   combReads[4 * v + 2][(size_t) i * combLanes], combReads[4 * v + 3][(size_t) i * combLanes]);
-        auto out = zero;
-        for (int v = 0; v < 4; ++v)
-            out = _mm_add_ps (_mm_add_ps (out, read[v]), upperPair (read[v]));
-
-        const auto damping1 = _mm_set1_ps (1.0f - damp), damping2 = _mm_set1_ps (damp);
-        const auto feedbackLanes = _mm_set1_ps (feedbackLevel), inputLanes = _mm_set1_ps (input);
-        float* row = combWrites + (size_t) i * combLanes;
-        for (int v = 0; v < 4; ++v)
+        const float steady[] = { damping.getTargetValue(), feedback.getTargetValue(), dryGain.getTargetValue(),
+                                 wetGain1.getTargetValue(), wetGain2.getTargetValue() };
+        const auto next = [&steady] (juce::SmoothedValue<float>& value, int index) noexcept
         {
-            last[v] = undenormaliseLanes (_mm_add_ps (_mm_mul_ps (read[v], damping1), _mm_mul_ps (last[v], damping2)));
-            _mm_storeu_ps (row + 4 * v, undenormaliseLanes (_mm_add_ps (inputLanes, _mm_mul_ps (last[v], feedbackLanes))));
-        }
+            if constexpr (decltype (smoothing)::value)
+                return value.getNextValue();
+            else
+                return steady[index];
+        };
 
-        float* allPassRow = allPassWrites + (size_t) i * allPassLanes;
-        for (int k = 0; k < numAllPasses; ++k)
+        const int quietLimit = combs.rows;
+        int quiet = quietSamples;
+        int i = 0;
+        for (; i < numSamples; ++i)
         {
-            const auto buffered = _mm_unpacklo_ps (_mm_load_ss (allPassReads[2 * k] + (size_t) i * allPassLanes),
-                                                   _mm_load_ss (allPassReads[2 * k + 1] + (size_t) i * allPassLanes));
-            _mm_storel_pi (reinterpret_cast<__m64*> (allPassRow + 2 * k),
-                           undenormaliseLanes (_mm_add_ps (out, _mm_mul_ps (buffered, half))));
-            out = _mm_sub_ps (buffered, out);
-        }
+            const float inLeft = left[i], inRight = right[i];
+            const float input = (inLeft + inRight) * inputGain;
+            const float damp = next (damping, 0);
+            const float feedbackLevel = next (feedback, 1);
 
-        const auto dry = _mm_set1_ps (next (dryGain));
-        const auto wet1 = _mm_set1_ps (next (wetGain1));
-        const auto wet2 = _mm_set1_ps (next (wetGain2));
-        const auto in = _mm_unpacklo_ps (_mm_set_ss (inLeft), _mm_set_ss (inRight));
-        const auto mixed = _mm_add_ps (_mm_add_ps (_mm_mul_ps (out, wet1), _mm_mul_ps (swapChannels (out), wet2)),
-                                       _mm_mul_ps (in, dry));
-        _mm_store_ss (left + i, mixed);
-        _mm_store_ss (right + i, swapChannels (mixed));
+            // Lanes 0 and 1 carry the left and the right channel: each comb sum adds its lines in order.
+            __m128 read[4];
+            for (int v = 0; v < 4; ++v)
+                read[v] = _mm_setr_ps (combReads[4 * v][(size_t) i * combLanes], combReads[4 * v + 1][(size_t) i * combLanes],
+                                       combReads[4 * v + 2][(size_t) i * combLanes], combReads[4 * v + 3][(size_t) i * combLanes]);
+            auto out = zero;
+            for (int v = 0; v < 4; ++v)
+                out = _mm_add_ps (_mm_add_ps (out, read[v]), upperPair (read[v]));
 
-        const float outLeft = _mm_cvtss_f32 (out), outRight = _mm_cvtss_f32 (swapChannels (out));
-        const bool quiet = inLeft == 0.0f && inRight == 0.0f && std::abs (outLeft) < sleepBelow
-                           && std::abs (outRight) < sleepBelow;
-        quietSamples = quiet ? quietSamples + 1 : 0;
-        if (quietSamples >= combs.rows)
-        {
-            quietSamples = 0;
-            if (everythingBelowSleepLevel())
+            const auto damping1 = _mm_set1_ps (1.0f - damp), damping2 = _mm_set1_ps (damp);
+            const auto feedbackLanes = _mm_set1_ps (feedbackLevel), inputLanes = _mm_set1_ps (input);
+            float* row = combWrites + (size_t) i * combLanes;
+            for (int v = 0; v < 4; ++v)
             {
-                reset();
-                asleep = true;
-                ++i;
-                break;
+                last[v] = undenormaliseLanes (_mm_add_ps (_mm_mul_ps (read[v], damping1), _mm_mul_ps (last[v], damping2)));
+                _mm_storeu_ps (row + 4 * v, undenormaliseLanes (_mm_add_ps (inputLanes, _mm_mul_ps (last[v], feedbackLanes))));
+            }
+
+            float* allPassRow = allPassWrites + (size_t) i * allPassLanes;
+            for (int k = 0; k < numAllPasses; ++k)
+            {
+                const auto buffered = _mm_unpacklo_ps (_mm_load_ss (allPassReads[2 * k] + (size_t) i * allPassLanes),
+                                                       _mm_load_ss (allPassReads[2 * k + 1] + (size_t) i * allPassLanes));
+                _mm_storel_pi (reinterpret_cast<__m64*> (allPassRow + 2 * k),
+                               undenormaliseLanes (_mm_add_ps (out, _mm_mul_ps (buffered, half))));
+                out = _mm_sub_ps (buffered, out);
+            }
+
+            const auto dry = _mm_set1_ps (next (dryGain, 2));
+            const auto wet1 = _mm_set1_ps (next (wetGain1, 3));
+            const auto wet2 = _mm_set1_ps (next (wetGain2, 4));
+            const auto in = _mm_unpacklo_ps (_mm_set_ss (inLeft), _mm_set_ss (inRight));
+            const auto mixed = _mm_add_ps (_mm_add_ps (_mm_mul_ps (out, wet1), _mm_mul_ps (swapChannels (out), wet2)),
+                                           _mm_mul_ps (in, dry));
+            _mm_store_ss (left + i, mixed);
+            _mm_store_ss (right + i, swapChannels (mixed));
+
+            const float outLeft = _mm_cvtss_f32 (out), outRight = _mm_cvtss_f32 (swapChannels (out));
+            const bool silent = inLeft == 0.0f && inRight == 0.0f && std::abs (outLeft) < sleepBelow
+                               && std::abs (outRight) < sleepBelow;
+            quiet = silent ? quiet + 1 : 0;
+            if (quiet >= quietLimit)
+            {
+                quiet = 0;
+                if (everythingBelowSleepLevel())
+                {
+                    reset();
+                    asleep = true;
+                    ++i;
+                    break;
+                }
             }
         }
-    }
+        quietSamples = quiet;
+        return i;
+    };
+    const bool smoothing = damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing()
+                           || wetGain1.isSmoothing() || wetGain2.isSmoothing();
+    const int i = smoothing ? samplesWith (std::true_type {}) : samplesWith (std::false_type {});
 
     if (asleep)
         return i;
