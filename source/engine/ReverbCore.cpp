@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace
 {

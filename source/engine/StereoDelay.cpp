@@ -4,6 +4,7 @@
 #include "engine/HostTempo.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
