@@ -133,7 +133,7 @@ int ReverbCore::processRun (float* left, float* right, int numSamples) noexcept
     {
         const float steady[] = { damping.getTargetValue(), feedback.getTargetValue(), dryGain.getTargetValue(),
                                  wetGain1.getTargetValue(), wetGain2.getTargetValue() };
-        const auto next = [&steady] (juce::SmoothedValue<float>& value, int index) noexcept
+        const auto next = [&] (juce::SmoothedValue<float>& value, int index) noexcept
         {
             if constexpr (decltype (smoothing)::value)
                 return value.getNextValue();
