@@ -81,18 +81,21 @@ void VantrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     mixDrums (buffer, numSamples);
 
-    processReverb (numSamples);
-    processDelay (numSamples, tempo);
+    const bool reverbSounds = processReverb (numSamples);
+    const bool delaySounds = processDelay (numSamples, tempo);
 
     auto main = getBusBuffer (buffer, false, 0);
     if (main.getNumChannels() >= 2)
     {
+        // A silent return adds exact zeros to sums that are never -0: leaving it out changes nothing.
         const float reverbReturn = load (master.reverbReturn) * reverbReturnGain;
         const float delayReturn = load (master.delayReturn) * delayReturnGain;
         for (int channel = 0; channel < 2; ++channel)
         {
-            main.addFrom (channel, 0, reverbSend, channel, 0, numSamples, reverbReturn);
-            main.addFrom (channel, 0, delaySend, channel, 0, numSamples, delayReturn);
+            if (reverbSounds)
+                main.addFrom (channel, 0, reverbSend, channel, 0, numSamples, reverbReturn);
+            if (delaySounds)
+                main.addFrom (channel, 0, delaySend, channel, 0, numSamples, delayReturn);
         }
         processMasterBus (main, numSamples);
     }
@@ -179,14 +182,14 @@ void VantrelAudioProcessor::mixDrums (juce::AudioBuffer<float>& buffer, int numS
     }
 }
 
-void VantrelAudioProcessor::processReverb (int numSamples)
+bool VantrelAudioProcessor::processReverb (int numSamples)
 {
-    gatedReverb.process (reverbSend, numSamples,
+    return gatedReverb.process (reverbSend, numSamples,
                          { load (master.reverbSize), load (master.reverbGate), load (master.reverbTone),
                            load (master.reverbPreDelay) });
 }
 
-void VantrelAudioProcessor::processDelay (int numSamples, double tempo)
+bool VantrelAudioProcessor::processDelay (int numSamples, double tempo)
 {
     StereoDelaySettings settings;
     settings.sync = load (master.delaySync) > 0.5f;
@@ -195,7 +198,7 @@ void VantrelAudioProcessor::processDelay (int numSamples, double tempo)
     settings.feedback = load (master.delayFeedback);
     settings.pingPong = load (master.delayPingPong) > 0.5f;
     settings.tone = load (master.delayTone);
-    stereoDelay.process (delaySend, numSamples, settings, tempo);
+    return stereoDelay.process (delaySend, numSamples, settings, tempo);
 }
 
 void VantrelAudioProcessor::processMasterBus (juce::AudioBuffer<float>& main, int numSamples)

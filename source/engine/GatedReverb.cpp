@@ -34,6 +34,7 @@ int GatedReverb::preDelayLengthFor (double sampleRate) noexcept
 void GatedReverb::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    derivedValues.invalidate();
     // Setting the rate snaps the reverb's smoothed gains to their targets: set wet-only targets
     // first, or the dry send would leak into the return for the first 10 ms.
     reverb.setParameters (reverbParametersFor (GatedReverbSettings {}));
@@ -66,11 +67,18 @@ int GatedReverb::getHoldSamples (const GatedReverbSettings& settings) const noex
     return (int) (std::pow (holdRange, (double) settings.gate) * minimumHoldSeconds * sampleRate);
 }
 
-void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept
+GatedReverb::DerivedValues GatedReverb::derive (const GatedReverbSettings& settings) const noexcept
+{
+    return { getPreDelaySamples (settings), getHoldSamples (settings),
+             1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
+                              / (float) sampleRate) };
+}
+
+bool GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept
 {
     numSamples = juce::jmin (numSamples, send.getNumSamples());
     if (numSamples <= 0 || send.getNumChannels() < 2)
-        return;
+        return true;
 
     auto* left = send.getWritePointer (0);
     auto* right = send.getWritePointer (1);
@@ -79,7 +87,7 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
     {
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
-        return;
+        return false;
     }
 
     reverb.setParameters (reverbParametersFor (settings));
@@ -90,13 +98,13 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
         preDelayWriteIndex = (preDelayWriteIndex + numSamples) % getPreDelayLength();
         preDelaySilentFor = juce::jmin (getPreDelayLength(), preDelaySilentFor + numSamples);
         reverb.processStereo (left, right, numSamples);
-        return;
+        return false;
     }
 
-    const auto preDelay = getPreDelaySamples (settings);
-    const auto hold = getHoldSamples (settings);
-    const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
-                                    / (float) sampleRate);
+    const auto& derived = derivedValues.get (settings, [this] (const GatedReverbSettings& s) { return derive (s); });
+    const auto preDelay = derived.preDelay;
+    const auto hold = derived.hold;
+    const auto k = derived.toneCoefficient;
 
     for (int start = 0; start < numSamples; start += maxChunk)
     {
@@ -107,16 +115,19 @@ void GatedReverb::process (juce::AudioBuffer<float>& send, int numSamples, const
         gateAndPreDelay (chunkLeft, chunkRight, count, preDelay, hold, gateWorks);
         reverb.processStereo (chunkLeft, chunkRight, count);
 
+        float toneLeft = reverbToneState[0], toneRight = reverbToneState[1];
         for (int i = 0; i < count; ++i)
         {
-            reverbToneState[0] += (chunkLeft[i] - reverbToneState[0]) * k;
-            reverbToneState[1] += (chunkRight[i] - reverbToneState[1]) * k;
-            chunkLeft[i] = reverbToneState[0] * chunkGateGains[(size_t) i];
-            chunkRight[i] = reverbToneState[1] * chunkGateGains[(size_t) i];
+            toneLeft += (chunkLeft[i] - toneLeft) * k;
+            toneRight += (chunkRight[i] - toneRight) * k;
+            chunkLeft[i] = toneLeft * chunkGateGains[(size_t) i];
+            chunkRight[i] = toneRight * chunkGateGains[(size_t) i];
         }
+        reverbToneState = { toneLeft, toneRight };
     }
 
     recoverFromNonFiniteState (left, right, numSamples);
+    return true;
 }
 
 // The gate follows the dry send (before the pre-delay); its gains are applied to the reverb's
@@ -127,6 +138,14 @@ void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, in
     const auto length = getPreDelayLength();
     auto* lineLeft = preDelayLine.getWritePointer (0);
     auto* lineRight = preDelayLine.getWritePointer (1);
+    float* const gains = chunkGateGains.data();
+
+    // The state lives in locals for the loop: the audio pointers could alias the members.
+    int writeIndex = preDelayWriteIndex;
+    int readIndex = writeIndex - preDelay < 0 ? writeIndex - preDelay + length : writeIndex - preDelay;
+    int silentFor = preDelaySilentFor;
+    int holdCounter = gateHoldCounter;
+    float envelope = gateEnvelope;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -134,25 +153,31 @@ void GatedReverb::gateAndPreDelay (float* left, float* right, int numSamples, in
         const auto inRight = finiteOrZero (right[i]);
 
         if (std::abs (inLeft) + std::abs (inRight) > gateThreshold)
-            gateHoldCounter = hold;
+            holdCounter = hold;
 
-        const auto target = (! gateWorks || gateHoldCounter > 0) ? 1.0f : 0.0f;
-        if (gateHoldCounter > 0)
-            --gateHoldCounter;
+        const auto target = (! gateWorks || holdCounter > 0) ? 1.0f : 0.0f;
+        if (holdCounter > 0)
+            --holdCounter;
 
-        gateEnvelope += (target - gateEnvelope) * (target > gateEnvelope ? gateOpenRate : gateCloseRate);
-        chunkGateGains[(size_t) i] = gateEnvelope;
+        envelope += (target - envelope) * (target > envelope ? gateOpenRate : gateCloseRate);
+        gains[i] = envelope;
 
-        preDelaySilentFor = (inLeft == 0.0f && inRight == 0.0f) ? juce::jmin (length, preDelaySilentFor + 1) : 0;
-        lineLeft[preDelayWriteIndex] = inLeft;
-        lineRight[preDelayWriteIndex] = inRight;
-        const auto readIndex = (preDelayWriteIndex - preDelay + length) % length;
+        silentFor = (inLeft == 0.0f && inRight == 0.0f) ? juce::jmin (length, silentFor + 1) : 0;
+        lineLeft[writeIndex] = inLeft;
+        lineRight[writeIndex] = inRight;
         left[i] = lineLeft[readIndex];
         right[i] = lineRight[readIndex];
 
-        if (++preDelayWriteIndex >= length)
-            preDelayWriteIndex = 0;
+        if (++writeIndex >= length)
+            writeIndex = 0;
+        if (++readIndex >= length)
+            readIndex = 0;
     }
+
+    preDelayWriteIndex = writeIndex;
+    preDelaySilentFor = silentFor;
+    gateHoldCounter = holdCounter;
+    gateEnvelope = envelope;
 }
 
 // Whether this block's output is silence without running anything: nothing sounds anywhere and the

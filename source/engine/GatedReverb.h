@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReverbCore.h"
+#include "engine/SettingsCache.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
@@ -38,8 +39,9 @@ public:
     void reset() noexcept;
 
     // Replaces channels 0 and 1 of the send with the reverb's wet output. Before prepare, or on a
-    // buffer of fewer than two channels, the output is silence.
-    void process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept;
+    // buffer of fewer than two channels, the output is silence. Returns false when the output is
+    // known to be all zeros, so the caller can leave it out of the mix.
+    bool process (juce::AudioBuffer<float>& send, int numSamples, const GatedReverbSettings& settings) noexcept;
 
     int getPreDelaySamples (const GatedReverbSettings& settings) const noexcept;
     int getHoldSamples (const GatedReverbSettings& settings) const noexcept;
@@ -48,6 +50,14 @@ public:
     const std::array<float, 2>& getToneState() const noexcept { return reverbToneState; }
 
 private:
+    struct DerivedValues
+    {
+        int preDelay;
+        int hold;
+        float toneCoefficient;
+    };
+
+    DerivedValues derive (const GatedReverbSettings& settings) const noexcept;
     void gateAndPreDelay (float* left, float* right, int numSamples, int preDelay, int hold, bool gateWorks) noexcept;
     void recoverFromNonFiniteState (float* left, float* right, int numSamples) noexcept;
     bool staysSilent (const float* left, const float* right, int numSamples) const noexcept;
@@ -61,4 +71,5 @@ private:
     float gateEnvelope = 0.0f;
     std::array<float, 2> reverbToneState {};
     std::array<float, maxChunk> chunkGateGains {};
+    SettingsCache<GatedReverbSettings, DerivedValues> derivedValues;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -44,32 +45,43 @@ inline float roundHalfAway (float x) noexcept
     const auto fraction = x - whole;
     return whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
 }
+
+#if VANTREL_SSE2
+// mask ? a : b, lane by lane, without a branch: conditions on audio are hard to predict.
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+#endif
+
+// samples[i] = roundHalfAway (samples[i] x scale) / scale, four at a time where SSE2 is there, every
+// lane operation for operation as roundHalfAway.
+void quantise (float* samples, int numSamples, float scale) noexcept
+{
+    int i = 0;
+#if VANTREL_SSE2
+    const auto scaleLanes = _mm_set1_ps (scale);
+    const auto signMask = _mm_set1_ps (-0.0f);
+    const auto wholeFrom = _mm_set1_ps (8388608.0f);
+    const auto half = _mm_set1_ps (0.5f), minusHalf = _mm_set1_ps (-0.5f);
+    const auto one = _mm_set1_ps (1.0f), minusOne = _mm_set1_ps (-1.0f);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto x = _mm_mul_ps (_mm_loadu_ps (samples + i), scaleLanes);
+        const auto inRange = _mm_cmplt_ps (_mm_andnot_ps (signMask, x), wholeFrom);
+        const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (x));
+        const auto fraction = _mm_sub_ps (x, whole);
+        const auto up = _mm_and_ps (_mm_cmpge_ps (fraction, half), one);
+        const auto down = _mm_and_ps (_mm_cmple_ps (fraction, minusHalf), minusOne);
+        const auto rounded = _mm_add_ps (whole, _mm_or_ps (up, down));
+        _mm_storeu_ps (samples + i, _mm_div_ps (select (inRange, rounded, x), scaleLanes));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        samples[i] = roundHalfAway (samples[i] * scale) / scale;
+}
 } // namespace
 
-struct MasterChain::StageValues
-{
-    bool eqActive;
-
-    bool driveOn;
-    float driveGain;
-    float driveNormaliser;
-
-    bool punchOn;
-    float attack;
-    float release;
-    float threshold;
-    float makeUp;
-
-    bool gritOn;
-    int holdLength;
-    float quantiserScale;
-
-    bool tapeOn;
-    float cubic;
-    float tapeCoefficient;
-
-    float volume;
-};
 
 MasterChain::MasterChain()
 {
@@ -81,6 +93,7 @@ MasterChain::MasterChain()
 void MasterChain::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    stageValues.invalidate();
     reset();
 }
 
@@ -137,24 +150,56 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
                 state[band][variable][channel] = eqStates[(size_t) (band * 2 + channel)][(size_t) variable];
     }
 
+#if VANTREL_SSE2
+    // Lane 0 is the left channel, lane 1 the right; the states stay in registers for the block.
+    __m128d z1[numBands], z2[numBands];
+    for (int band = 0; band < numBands; ++band)
+    {
+        z1[band] = _mm_loadu_pd (state[band][0]);
+        z2[band] = _mm_loadu_pd (state[band][1]);
+    }
+    const auto infinity = _mm_set1_ps (std::numeric_limits<float>::infinity());
+    const auto signMask = _mm_set1_ps (-0.0f);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto lanes = _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)));
+        for (int band = 0; band < numBands; ++band)
+        {
+            const auto y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c[band][0]), lanes), z1[band]);
+            z1[band] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][1]), lanes), _mm_mul_pd (_mm_set1_pd (c[band][3]), y)),
+                                   z2[band]);
+            z2[band] = _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][2]), lanes), _mm_mul_pd (_mm_set1_pd (c[band][4]), y));
+            lanes = y;
+        }
+
+        auto out = _mm_cvtpd_ps (lanes);
+        const auto finite = _mm_cmplt_ps (_mm_andnot_ps (signMask, out), infinity);
+        if ((_mm_movemask_ps (finite) & 3) != 3)
+        {
+            // A channel that came out non-finite is silenced, and its filters start again from rest.
+            const auto keep = _mm_castps_pd (_mm_unpacklo_ps (finite, finite));
+            for (int band = 0; band < numBands; ++band)
+            {
+                z1[band] = _mm_and_pd (z1[band], keep);
+                z2[band] = _mm_and_pd (z2[band], keep);
+            }
+            out = _mm_and_ps (out, finite);
+        }
+        _mm_store_ss (left + i, out);
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        _mm_storeu_pd (state[band][0], z1[band]);
+        _mm_storeu_pd (state[band][1], z2[band]);
+    }
+#else
     float* channels[2] = { left, right };
     for (int i = 0; i < numSamples; ++i)
     {
         double x[2] = { left[i], right[i] };
-#if VANTREL_SSE2
-        auto lanes = _mm_loadu_pd (x);
-        for (int band = 0; band < numBands; ++band)
-        {
-            const auto z1 = _mm_loadu_pd (state[band][0]), z2 = _mm_loadu_pd (state[band][1]);
-            const auto y = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (c[band][0]), lanes), z1);
-            _mm_storeu_pd (state[band][0], _mm_add_pd (_mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][1]), lanes),
-                                                                   _mm_mul_pd (_mm_set1_pd (c[band][3]), y)), z2));
-            _mm_storeu_pd (state[band][1], _mm_sub_pd (_mm_mul_pd (_mm_set1_pd (c[band][2]), lanes),
-                                                       _mm_mul_pd (_mm_set1_pd (c[band][4]), y)));
-            lanes = y;
-        }
-        _mm_storeu_pd (x, lanes);
-#else
         for (int band = 0; band < numBands; ++band)
         {
             auto& s = state[band];
@@ -166,7 +211,6 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
                 x[channel] = y;
             }
         }
-#endif
 
         for (int channel = 0; channel < 2; ++channel)
         {
@@ -180,6 +224,7 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
             channels[channel][i] = out;
         }
     }
+#endif
 
     for (int band = 0; band < numBands; ++band)
         for (int channel = 0; channel < 2; ++channel)
@@ -187,9 +232,35 @@ void MasterChain::equalise (float* left, float* right, int numSamples) noexcept
                 eqStates[(size_t) (band * 2 + channel)][(size_t) variable] = state[band][variable][channel];
 }
 
-// A 4:1 compressor on the linear peak level above the threshold, with make-up gain.
+// A 4:1 compressor on the linear peak level above the threshold, with make-up gain. The envelope is
+// a serial chain: it stays in a register, and its choices are selects rather than branches, with
+// both candidates computed before the choice.
 void MasterChain::punch (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
+#if VANTREL_SSE2
+    const auto attack = _mm_set_ss (values.attack), release = _mm_set_ss (values.release);
+    const auto attackRest = _mm_set_ss (1.0f - values.attack), releaseRest = _mm_set_ss (1.0f - values.release);
+    const auto threshold = _mm_set_ss (values.threshold), slope = _mm_set_ss (punchRatioSlope);
+    const auto one = _mm_set_ss (1.0f), makeUp = _mm_set_ss (values.makeUp);
+    auto envelope = _mm_set_ss (punchEnvelope);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto peakLevel = _mm_set_ss (juce::jmax (std::abs (left[i]), std::abs (right[i])));
+        const auto rising = _mm_cmpgt_ss (peakLevel, envelope);
+        const auto attacked = _mm_add_ss (_mm_mul_ss (attack, envelope), _mm_mul_ss (attackRest, peakLevel));
+        const auto released = _mm_add_ss (_mm_mul_ss (release, envelope), _mm_mul_ss (releaseRest, peakLevel));
+        envelope = select (rising, attacked, released);
+
+        const auto compressed = _mm_div_ss (_mm_add_ss (threshold, _mm_mul_ss (_mm_sub_ss (envelope, threshold), slope)),
+                                            envelope);
+        const auto gain = _mm_cvtss_f32 (_mm_mul_ss (makeUp, select (_mm_cmpgt_ss (envelope, threshold), compressed, one)));
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+
+    punchEnvelope = _mm_cvtss_f32 (envelope);
+#else
     for (int i = 0; i < numSamples; ++i)
     {
         const auto peakLevel = juce::jmax (std::abs (left[i]), std::abs (right[i]));
@@ -202,47 +273,101 @@ void MasterChain::punch (float* left, float* right, int numSamples, const StageV
         left[i] *= values.makeUp * gain;
         right[i] *= values.makeUp * gain;
     }
+#endif
 }
 
 // Sample-and-hold over holdLength samples with quantisation to steps of 1 / quantiserScale. The
 // counter carries across blocks and across changes of the hold length.
 void MasterChain::grit (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    const int holdLength = values.holdLength;
+    const float scale = values.quantiserScale;
+    int counter = gritHoldCounter;
+    float held[2] = { gritHeld[0], gritHeld[1] };
+    int i = 0;
+
+    // A counter left beyond a hold length that shrank since the last block takes no sample and
+    // comes back into range after one step.
+    if (counter >= holdLength && numSamples > 0)
     {
-        if (gritHoldCounter == 0)
+        left[0] = held[0];
+        right[0] = held[1];
+        counter = (counter + 1) % holdLength;
+        i = 1;
+    }
+
+    // From here the counter stays below holdLength: a new value is taken each time it is 0, then
+    // held for the rest of the hold.
+    if (holdLength == 1 && i < numSamples)
+    {
+        quantise (left + i, numSamples - i, scale);
+        quantise (right + i, numSamples - i, scale);
+        held[0] = left[numSamples - 1];
+        held[1] = right[numSamples - 1];
+        i = numSamples;
+    }
+
+    while (i < numSamples)
+    {
+        if (counter == 0)
         {
-            gritHeld[0] = roundHalfAway (left[i] * values.quantiserScale) / values.quantiserScale;
-            gritHeld[1] = roundHalfAway (right[i] * values.quantiserScale) / values.quantiserScale;
+            held[0] = roundHalfAway (left[i] * scale) / scale;
+            held[1] = roundHalfAway (right[i] * scale) / scale;
         }
 
-        gritHoldCounter = (gritHoldCounter + 1) % values.holdLength;
-        left[i] = gritHeld[0];
-        right[i] = gritHeld[1];
+        const int run = std::min (holdLength - counter, numSamples - i);
+        std::fill (left + i, left + i + run, held[0]);
+        std::fill (right + i, right + i + run, held[1]);
+        i += run;
+        counter += run;
+        if (counter == holdLength)
+            counter = 0;
     }
+
+    gritHoldCounter = counter;
+    gritHeld = { held[0], held[1] };
 }
 
-void MasterChain::tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept
+// Both channels side by side: their filters are one serial chain instead of two in a row.
+void MasterChain::tape (float* left, float* right, int numSamples, const StageValues& values) noexcept
 {
-    auto state = tapeFilterState[(size_t) channel];
+#if VANTREL_SSE2
+    const auto cubic = _mm_set1_ps (values.cubic), coefficient = _mm_set1_ps (values.tapeCoefficient);
+    const auto lowest = _mm_set1_ps (-tapeLimit), highest = _mm_set1_ps (tapeLimit);
+    auto state = _mm_setr_ps (tapeFilterState[0], tapeFilterState[1], 0.0f, 0.0f);
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto x = samples[i];
-        const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
-        state += (saturated - state) * values.tapeCoefficient;
-        samples[i] = state;
+        const auto x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const auto bent = _mm_sub_ps (x, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (cubic, x), x), x));
+        // juce::jlimit's order of comparisons, lane by lane.
+        const auto below = _mm_cmplt_ps (bent, lowest), above = _mm_cmplt_ps (highest, bent);
+        const auto saturated = select (below, lowest, select (above, highest, bent));
+        state = _mm_add_ps (state, _mm_mul_ps (_mm_sub_ps (saturated, state), coefficient));
+        _mm_store_ss (left + i, state);
+        _mm_store_ss (right + i, _mm_shuffle_ps (state, state, _MM_SHUFFLE (1, 1, 1, 1)));
     }
-    tapeFilterState[(size_t) channel] = state;
+    tapeFilterState = { _mm_cvtss_f32 (state), _mm_cvtss_f32 (_mm_shuffle_ps (state, state, _MM_SHUFFLE (1, 1, 1, 1))) };
+#else
+    float* channels[2] = { left, right };
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        auto* samples = channels[channel];
+        auto state = tapeFilterState[channel];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            const auto saturated = juce::jlimit (-tapeLimit, tapeLimit, x - values.cubic * x * x * x);
+            state += (saturated - state) * values.tapeCoefficient;
+            samples[i] = state;
+        }
+        tapeFilterState[channel] = state;
+    }
+#endif
 }
 
-void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
+MasterChain::StageValues MasterChain::computeStageValues (const MasterChainSettings& settings) const noexcept
 {
-    numSamples = juce::jmin (numSamples, main.getNumSamples());
-    if (main.getNumChannels() < 2)
-        return;
-
     StageValues values {};
-    values.eqActive = updateEq (settings);
 
     values.driveOn = settings.drive > stageBypassAmount;
     values.driveGain = 1.0f + 2.0f * settings.drive;
@@ -264,12 +389,23 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
                                                       * (20000.0 - 12000.0 * (double) settings.tape) / sampleRate));
 
     values.volume = juce::Decibels::decibelsToGain (settings.volumeDb);
+    return values;
+}
+
+void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const MasterChainSettings& settings) noexcept
+{
+    numSamples = juce::jmin (numSamples, main.getNumSamples());
+    if (main.getNumChannels() < 2)
+        return;
+
+    const bool eqActive = updateEq (settings);
+    const auto& values = stageValues.get (settings, [this] (const MasterChainSettings& s) { return computeStageValues (s); });
 
     float* channels[2] = { main.getWritePointer (0), main.getWritePointer (1) };
 
     // Silence into a chain whose working stages all rest at zero comes out as silence and leaves
     // them there: only the GRIT hold moves on.
-    if (isSilent (channels[0], numSamples) && isSilent (channels[1], numSamples) && atRest (values))
+    if (isSilent (channels[0], numSamples) && isSilent (channels[1], numSamples) && atRest (values, eqActive))
     {
         if (values.gritOn)
             gritHoldCounter = (int) (((juce::int64) gritHoldCounter + numSamples) % values.holdLength);
@@ -280,7 +416,7 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
         for (int i = 0; i < numSamples; ++i)
             samples[i] = finiteOrZero (samples[i]);
 
-    if (values.eqActive)
+    if (eqActive)
         equalise (channels[0], channels[1], numSamples);
 
     if (values.driveOn)
@@ -293,14 +429,11 @@ void MasterChain::process (juce::AudioBuffer<float>& main, int numSamples, const
     if (values.gritOn)
         grit (channels[0], channels[1], numSamples, values);
 
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        auto* samples = channels[channel];
-        if (values.tapeOn)
-            tape (samples, numSamples, channel, values);
+    if (values.tapeOn)
+        tape (channels[0], channels[1], numSamples, values);
 
+    for (auto* samples : channels)
         applyTanh (samples, numSamples, values.volume, 1.0f);
-    }
 
     resetNonFiniteStates();
 }
@@ -313,12 +446,12 @@ bool MasterChain::isSilent (const float* samples, int numSamples) noexcept
     return sounding == 0;
 }
 
-bool MasterChain::atRest (const StageValues& values) const noexcept
+bool MasterChain::atRest (const StageValues& values, bool eqActive) const noexcept
 {
     const auto zero = [] (const auto& states)
     { return std::all_of (std::begin (states), std::end (states), [] (auto x) { return x == 0; }); };
 
-    const bool eqRests = ! values.eqActive
+    const bool eqRests = ! eqActive
                          || std::all_of (eqStates.begin(), eqStates.end(), [&zero] (const auto& state) { return zero (state); });
     return eqRests && (! values.punchOn || punchEnvelope == 0.0f) && (! values.gritOn || zero (gritHeld))
            && (! values.tapeOn || zero (tapeFilterState));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SettingsCache.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 #include <array>
@@ -45,18 +47,41 @@ public:
     int getGritHoldCounter() const noexcept { return gritHoldCounter; }
 
 private:
-    struct StageValues;
+    // What each stage needs for a block, derived from the settings and the rate.
+    struct StageValues
+    {
+        bool driveOn;
+        float driveGain;
+        float driveNormaliser;
+
+        bool punchOn;
+        float attack;
+        float release;
+        float threshold;
+        float makeUp;
+
+        bool gritOn;
+        int holdLength;
+        float quantiserScale;
+
+        bool tapeOn;
+        float cubic;
+        float tapeCoefficient;
+
+        float volume;
+    };
 
     enum EqBand { lowShelf, peak, highShelf, numBands };
 
+    StageValues computeStageValues (const MasterChainSettings& settings) const noexcept;
     bool updateEq (const MasterChainSettings& settings) noexcept;
     void equalise (float* left, float* right, int numSamples) noexcept;
     void punch (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void grit (float* left, float* right, int numSamples, const StageValues& values) noexcept;
-    void tape (float* samples, int numSamples, int channel, const StageValues& values) noexcept;
+    void tape (float* left, float* right, int numSamples, const StageValues& values) noexcept;
     void resetNonFiniteStates() noexcept;
     static bool isSilent (const float* samples, int numSamples) noexcept;
-    bool atRest (const StageValues& values) const noexcept;
+    bool atRest (const StageValues& values, bool eqActive) const noexcept;
 
     // Each stage runs over the whole block before the next; the stateless tanh stages vectorise.
     double sampleRate = 44100.0;
@@ -69,4 +94,5 @@ private:
     std::array<float, 2> gritHeld {};
     int gritHoldCounter = 0;
     std::array<float, 2> tapeFilterState {};
+    SettingsCache<MasterChainSettings, StageValues> stageValues;
 };

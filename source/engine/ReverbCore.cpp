@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace
 {
@@ -10,14 +11,6 @@ constexpr int combTunings[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 }
 constexpr int allPassTunings[] = { 556, 441, 341, 225 };
 constexpr int stereoSpread = 23;
 constexpr double smoothingSeconds = 0.01;
-
-// Adding and taking away 0.1 flushes values too small to matter, as JUCE's reverb does on Intel.
-inline float undenormalise (float x) noexcept
-{
-    x += 0.1f;
-    x -= 0.1f;
-    return x;
-}
 
 } // namespace
 
@@ -49,9 +42,9 @@ void ReverbCore::setSampleRate (double sampleRate)
     {
         const int spread = channel == 0 ? 0 : stereoSpread;
         for (size_t i = 0; i < (size_t) numCombs; ++i)
-            combLengths[channel * numCombs + i] = (rate * (combTunings[i] + spread)) / 44100;
+            combLengths[2 * i + channel] = (rate * (combTunings[i] + spread)) / 44100;
         for (size_t i = 0; i < (size_t) numAllPasses; ++i)
-            allPassLengths[channel * numAllPasses + i] = (rate * (allPassTunings[i] + spread)) / 44100;
+            allPassLengths[2 * i + channel] = (rate * (allPassTunings[i] + spread)) / 44100;
     }
     combs.setLengths (combLengths);
     allPasses.setLengths (allPassLengths);
@@ -130,69 +123,93 @@ int ReverbCore::processRun (float* left, float* right, int numSamples) noexcept
     for (int v = 0; v < 4; ++v)
         last[v] = _mm_loadu_ps (combLast.data() + 4 * v);
 
-    // Mostly the gains hold still: then they are read once for the run.
+    const float inputGain = gain;
+    const auto zero = _mm_setzero_ps(), half = _mm_set1_ps (0.5f);
+    const auto swapChannels = [] (__m128 x) { return _mm_shuffle_ps (x, x, _MM_SHUFFLE (3, 2, 0, 1)); };
+    const auto upperPair = [] (__m128 x) { return _mm_movehl_ps (x, x); };
+
+    // Mostly the gains hold still: then they are read once for the run, and the loop has no branch on it.
+    const auto samplesWith = [&] (auto smoothing) noexcept
+    {
+        const float steady[] = { damping.getTargetValue(), feedback.getTargetValue(), dryGain.getTargetValue(),
+                                 wetGain1.getTargetValue(), wetGain2.getTargetValue() };
+        const auto next = [&] (juce::SmoothedValue<float>& value, int index) noexcept
+        {
+            if constexpr (decltype (smoothing)::value)
+                return value.getNextValue();
+            else
+                return steady[index];
+        };
+
+        const int quietLimit = combs.rows;
+        int quiet = quietSamples;
+        int i = 0;
+        for (; i < numSamples; ++i)
+        {
+            const float inLeft = left[i], inRight = right[i];
+            const float input = (inLeft + inRight) * inputGain;
+            const float damp = next (damping, 0);
+            const float feedbackLevel = next (feedback, 1);
+
+            // Lanes 0 and 1 carry the left and the right channel: each comb sum adds its lines in order.
+            __m128 read[4];
+            for (int v = 0; v < 4; ++v)
+                read[v] = _mm_setr_ps (combReads[4 * v][(size_t) i * combLanes], combReads[4 * v + 1][(size_t) i * combLanes],
+                                       combReads[4 * v + 2][(size_t) i * combLanes], combReads[4 * v + 3][(size_t) i * combLanes]);
+            auto out = zero;
+            for (int v = 0; v < 4; ++v)
+                out = _mm_add_ps (_mm_add_ps (out, read[v]), upperPair (read[v]));
+
+            const auto damping1 = _mm_set1_ps (1.0f - damp), damping2 = _mm_set1_ps (damp);
+            const auto feedbackLanes = _mm_set1_ps (feedbackLevel), inputLanes = _mm_set1_ps (input);
+            float* row = combWrites + (size_t) i * combLanes;
+            for (int v = 0; v < 4; ++v)
+            {
+                last[v] = undenormaliseLanes (_mm_add_ps (_mm_mul_ps (read[v], damping1), _mm_mul_ps (last[v], damping2)));
+                _mm_storeu_ps (row + 4 * v, undenormaliseLanes (_mm_add_ps (inputLanes, _mm_mul_ps (last[v], feedbackLanes))));
+            }
+
+            float* allPassRow = allPassWrites + (size_t) i * allPassLanes;
+            for (int k = 0; k < numAllPasses; ++k)
+            {
+                const auto buffered = _mm_unpacklo_ps (_mm_load_ss (allPassReads[2 * k] + (size_t) i * allPassLanes),
+                                                       _mm_load_ss (allPassReads[2 * k + 1] + (size_t) i * allPassLanes));
+                _mm_storel_pi (reinterpret_cast<__m64*> (allPassRow + 2 * k),
+                               undenormaliseLanes (_mm_add_ps (out, _mm_mul_ps (buffered, half))));
+                out = _mm_sub_ps (buffered, out);
+            }
+
+            const auto dry = _mm_set1_ps (next (dryGain, 2));
+            const auto wet1 = _mm_set1_ps (next (wetGain1, 3));
+            const auto wet2 = _mm_set1_ps (next (wetGain2, 4));
+            const auto in = _mm_unpacklo_ps (_mm_set_ss (inLeft), _mm_set_ss (inRight));
+            const auto mixed = _mm_add_ps (_mm_add_ps (_mm_mul_ps (out, wet1), _mm_mul_ps (swapChannels (out), wet2)),
+                                           _mm_mul_ps (in, dry));
+            _mm_store_ss (left + i, mixed);
+            _mm_store_ss (right + i, swapChannels (mixed));
+
+            const float outLeft = _mm_cvtss_f32 (out), outRight = _mm_cvtss_f32 (swapChannels (out));
+            const bool silent = inLeft == 0.0f && inRight == 0.0f && std::abs (outLeft) < sleepBelow
+                               && std::abs (outRight) < sleepBelow;
+            quiet = silent ? quiet + 1 : 0;
+            if (quiet >= quietLimit)
+            {
+                quiet = 0;
+                if (everythingBelowSleepLevel())
+                {
+                    reset();
+                    asleep = true;
+                    ++i;
+                    break;
+                }
+            }
+        }
+        quietSamples = quiet;
+        return i;
+    };
     const bool smoothing = damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing()
                            || wetGain1.isSmoothing() || wetGain2.isSmoothing();
-    const auto next = [smoothing] (juce::SmoothedValue<float>& value)
-    { return smoothing ? value.getNextValue() : value.getTargetValue(); };
-
-    int i = 0;
-    for (; i < numSamples; ++i)
-    {
-        const float inLeft = left[i], inRight = right[i];
-        const float input = (inLeft + inRight) * gain;
-        const float damp = next (damping);
-        const float feedbackLevel = next (feedback);
-
-        float read[combLanes];
-        for (size_t k = 0; k < (size_t) combLanes; ++k)
-            read[k] = combReads[k][(size_t) i * combLanes];
-
-        float out[2] = { 0.0f, 0.0f };
-        for (size_t channel = 0; channel < 2; ++channel)
-            for (size_t k = 0; k < (size_t) numCombs; ++k)
-                out[channel] += read[channel * numCombs + k];
-
-        const auto damping1 = _mm_set1_ps (1.0f - damp), damping2 = _mm_set1_ps (damp);
-        const auto feedbackLanes = _mm_set1_ps (feedbackLevel), inputLanes = _mm_set1_ps (input);
-        float* row = combWrites + (size_t) i * combLanes;
-        for (int v = 0; v < 4; ++v)
-        {
-            const auto output = _mm_setr_ps (read[4 * v], read[4 * v + 1], read[4 * v + 2], read[4 * v + 3]);
-            last[v] = undenormaliseLanes (_mm_add_ps (_mm_mul_ps (output, damping1), _mm_mul_ps (last[v], damping2)));
-            _mm_storeu_ps (row + 4 * v, undenormaliseLanes (_mm_add_ps (inputLanes, _mm_mul_ps (last[v], feedbackLanes))));
-        }
-
-        float* allPassRow = allPassWrites + (size_t) i * allPassLanes;
-        for (size_t channel = 0; channel < 2; ++channel)
-            for (size_t k = channel * numAllPasses; k < (channel + 1) * numAllPasses; ++k)
-            {
-                const float buffered = allPassReads[k][(size_t) i * allPassLanes];
-                allPassRow[k] = undenormalise (out[channel] + buffered * 0.5f);
-                out[channel] = buffered - out[channel];
-            }
-
-        const float dry = next (dryGain);
-        const float wet1 = next (wetGain1);
-        const float wet2 = next (wetGain2);
-        left[i] = out[0] * wet1 + out[1] * wet2 + inLeft * dry;
-        right[i] = out[1] * wet1 + out[0] * wet2 + inRight * dry;
-
-        const bool quiet = inLeft == 0.0f && inRight == 0.0f && std::abs (out[0]) < sleepBelow
-                           && std::abs (out[1]) < sleepBelow;
-        quietSamples = quiet ? quietSamples + 1 : 0;
-        if (quietSamples >= combs.rows)
-        {
-            quietSamples = 0;
-            if (everythingBelowSleepLevel())
-            {
-                reset();
-                asleep = true;
-                ++i;
-                break;
-            }
-        }
-    }
+    const int i = smoothing ? samplesWith (std::true_type {}) : samplesWith (std::false_type {});
 
     if (asleep)
         return i;

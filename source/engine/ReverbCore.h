@@ -15,6 +15,8 @@
 // The sixteen combs (eight per channel) run side by side in one ring, so a sample's writes are four
 // vector stores and their filters four vector operations, lane for lane the arithmetic of one comb
 // alone; the eight all-passes share a ring too, which spares every delay line its own wrap test.
+// Each ring alternates left and right lines, so the two channels' sums and all-pass chains run side
+// by side in two lanes, each in its own order of operations.
 class ReverbCore
 {
 public:
@@ -36,7 +38,7 @@ private:
     int processRun (float* left, float* right, int numSamples) noexcept;
 
     float gain = 0.015f;
-    DelayRing<2 * numCombs> combs;                    // the left channel's lines, then the right's
+    DelayRing<2 * numCombs> combs;                    // left, right, left, right, ...
     std::array<float, 2 * numCombs> combLast {};      // the combs' damping filters
     DelayRing<2 * numAllPasses> allPasses;
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;

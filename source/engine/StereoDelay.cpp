@@ -4,6 +4,7 @@
 #include "engine/HostTempo.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -21,6 +22,7 @@ int StereoDelay::lineLengthFor (double sampleRate) noexcept
 void StereoDelay::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    toneCoefficient.invalidate();
     delayLine.setSize (2, lineLengthFor (sampleRate));
     reset();
 }
@@ -44,12 +46,12 @@ int StereoDelay::getDelaySamples (const StereoDelaySettings& settings, double te
     return samples >= (double) longest ? longest : (int) samples;
 }
 
-void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
+bool StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
                            double tempoBpm) noexcept
 {
     numSamples = juce::jmin (numSamples, send.getNumSamples());
     if (numSamples <= 0 || send.getNumChannels() < 2)
-        return;
+        return true;
 
     auto* left = send.getWritePointer (0);
     auto* right = send.getWritePointer (1);
@@ -59,7 +61,7 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
     {
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
-        return;
+        return false;
     }
 
     if (lineSilentFor >= length && delayToneState[0] == 0.0f && delayToneState[1] == 0.0f)
@@ -70,49 +72,59 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
         if (silentInput)
         {
             delayWriteIndex = (delayWriteIndex + numSamples) % length;
-            return;
+            return false;
         }
     }
 
     const auto delay = getDelaySamples (settings, tempoBpm);
     const auto feedback = settings.feedback;
-    const auto k = 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, settings.tone)
-                                    / (float) sampleRate);
+    const auto k = toneCoefficient.get (settings.tone, [this] (float tone)
+    { return 1.0f - std::exp (-juce::MathConstants<float>::twoPi * toneBaseHz * std::pow (toneRange, tone) / (float) sampleRate); });
     auto* lineLeft = delayLine.getWritePointer (0);
     auto* lineRight = delayLine.getWritePointer (1);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The state lives in locals for the loop: the audio pointers could alias the members.
+    int writeIndex = delayWriteIndex;
+    int tap = writeIndex - delay < 0 ? writeIndex - delay + length : writeIndex - delay;
+    int silentFor = lineSilentFor;
+    float toneLeft = delayToneState[0], toneRight = delayToneState[1];
+
+    const auto run = [&] (auto pingPong)
     {
-        const auto tap = (delayWriteIndex - delay + length) % length;
-        delayToneState[0] += (lineLeft[tap] - delayToneState[0]) * k;
-        delayToneState[1] += (lineRight[tap] - delayToneState[1]) * k;
-        const auto tapLeft = delayToneState[0];
-        const auto tapRight = delayToneState[1];
-
-        const auto inLeft = finiteOrZero (left[i]);
-        const auto inRight = finiteOrZero (right[i]);
-
-        // Ping-pong feeds the summed input to the left only and crosses every repeat to the other side.
-        if (settings.pingPong)
+        for (int i = 0; i < numSamples; ++i)
         {
-            lineLeft[delayWriteIndex] = pingPongInputGain * (inLeft + inRight) + feedback * tapRight;
-            lineRight[delayWriteIndex] = feedback * tapLeft;
+            toneLeft += (lineLeft[tap] - toneLeft) * k;
+            toneRight += (lineRight[tap] - toneRight) * k;
+
+            const auto inLeft = finiteOrZero (left[i]);
+            const auto inRight = finiteOrZero (right[i]);
+
+            // Ping-pong feeds the summed input to the left only and crosses every repeat to the other side.
+            const float writeLeft = pingPong ? pingPongInputGain * (inLeft + inRight) + feedback * toneRight
+                                             : inLeft + feedback * toneLeft;
+            const float writeRight = pingPong ? feedback * toneLeft : inRight + feedback * toneRight;
+            lineLeft[writeIndex] = writeLeft;
+            lineRight[writeIndex] = writeRight;
+
+            left[i] = toneLeft;
+            right[i] = toneRight;
+
+            silentFor = (writeLeft == 0.0f && writeRight == 0.0f) ? juce::jmin (length, silentFor + 1) : 0;
+
+            if (++writeIndex >= length)
+                writeIndex = 0;
+            if (++tap >= length)
+                tap = 0;
         }
-        else
-        {
-            lineLeft[delayWriteIndex] = inLeft + feedback * tapLeft;
-            lineRight[delayWriteIndex] = inRight + feedback * tapRight;
-        }
+    };
+    if (settings.pingPong)
+        run (std::true_type {});
+    else
+        run (std::false_type {});
 
-        left[i] = tapLeft;
-        right[i] = tapRight;
-
-        const bool silentWrite = lineLeft[delayWriteIndex] == 0.0f && lineRight[delayWriteIndex] == 0.0f;
-        lineSilentFor = silentWrite ? juce::jmin (length, lineSilentFor + 1) : 0;
-
-        if (++delayWriteIndex >= length)
-            delayWriteIndex = 0;
-    }
+    delayWriteIndex = writeIndex;
+    lineSilentFor = silentFor;
+    delayToneState = { toneLeft, toneRight };
 
     // Inputs are made finite on the way in, so only an overflow in the loop can get here; a
     // non-finite value stays in the tone state once it arrives, so one check per block suffices.
@@ -122,4 +134,5 @@ void StereoDelay::process (juce::AudioBuffer<float>& send, int numSamples, const
         juce::FloatVectorOperations::clear (left, numSamples);
         juce::FloatVectorOperations::clear (right, numSamples);
     }
+    return true;
 }

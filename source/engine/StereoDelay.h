@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SettingsCache.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 
@@ -37,8 +39,9 @@ public:
 
     // Replaces channels 0 and 1 of the send with the delay's taps. A tempo that is not finite
     // counts as 120 BPM. Before prepare, or on a buffer of fewer than two channels, the output is
-    // silence.
-    void process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
+    // silence. Returns false when the output is known to be all zeros, so the caller can leave it
+    // out of the mix.
+    bool process (juce::AudioBuffer<float>& send, int numSamples, const StereoDelaySettings& settings,
                   double tempoBpm) noexcept;
 
     // The delay time in samples, 1 .. line length - 1.
@@ -52,4 +55,5 @@ private:
     int delayWriteIndex = 0;
     int lineSilentFor = 0;   // samples since the last non-zero sample was written into the line
     std::array<float, 2> delayToneState {};
+    SettingsCache<float, float> toneCoefficient;
 };

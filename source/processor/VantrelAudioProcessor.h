@@ -71,9 +71,10 @@ public:
     void startVoice (const PendingTrigger& trigger);
     void renderVoices (int startSample, int numSamples);
 
-    // Audio thread: the effects on the send buffers and the master chain on the main output.
-    void processReverb (int numSamples);
-    void processDelay (int numSamples, double tempo);
+    // Audio thread: the effects on the send buffers and the master chain on the main output. The
+    // effects return false when their output is all zeros and need not be mixed in.
+    bool processReverb (int numSamples);
+    bool processDelay (int numSamples, double tempo);
     void processMasterBus (juce::AudioBuffer<float>& main, int numSamples);
 
     // Kit morph, applied by the timer on the message thread.

@@ -147,6 +147,45 @@ TEST (MasterChain, GritHoldsAndQuantises)
     }
 }
 
+// A hold length that shrinks between blocks below the counter: the first sample after the change takes
+// no new value, and the counter then steps on as (counter + 1) modulo the new hold length.
+TEST (MasterChain, GritCounterCarriesAcrossAHoldLengthChange)
+{
+    struct Case
+    {
+        float gritBefore;   // hold 1 + (int) (5 x grit)
+        int samplesBefore;
+        float gritAfter;
+        int samplesAfter;
+        int expectedCounter;
+    };
+    const Case cases[] = {
+        { 1.0f, 5, 0.2f, 1, 0 },   // hold 6 at 5, then hold 2
+        { 1.0f, 5, 0.2f, 4, 1 },
+        { 1.0f, 4, 0.5f, 3, 1 },   // hold 6 at 4, then hold 3: 2, 0, 1
+        { 1.0f, 3, 0.1f, 2, 0 },   // hold 6 at 3, then hold 1
+        { 0.6f, 3, 1.0f, 4, 1 },   // hold 4 at 3, then hold 6: 4, 5, 0, 1
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> ramp ((size_t) (c.samplesBefore + c.samplesAfter));
+        for (size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = 0.05f * (float) i + 0.1f;
+
+        MasterChain chain;
+        chain.prepare (48000.0);
+        MasterChainSettings settings;
+        settings.grit = c.gritBefore;
+        const auto before = render (chain, { ramp.begin(), ramp.begin() + c.samplesBefore }, settings);
+        settings.grit = c.gritAfter;
+        const auto after = render (chain, { ramp.begin() + c.samplesBefore, ramp.end() }, settings);
+
+        EXPECT_EQ (after[0], before.back()) << c.gritBefore << " to " << c.gritAfter << " after " << c.samplesBefore;
+        EXPECT_EQ (chain.getGritHoldCounter(), c.expectedCounter) << c.gritBefore << " to " << c.gritAfter << " after "
+                                                                  << c.samplesBefore;
+    }
+}
+
 TEST (MasterChain, TapeBendsAndLimitsBeforeItsLowPass)
 {
     const std::pair<float, float> cases[] = { { 2.0f, 0.56f }, { 3.0f, -1.5f }, { 0.5f, 0.4775f } };
