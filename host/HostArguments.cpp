@@ -5,7 +5,7 @@ const char* const hostUsage =
     "  vantrel-host info BUNDLE\n"
     "  vantrel-host render BUNDLE --out DIR [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
     "                      [--midi FILE.mid | --pattern NAME] [--program N] [--set NAME=VALUE ...]\n"
-    "                      [--enable-buses] [--state FILE]\n"
+    "                      [--enable-buses] [--state FILE] [--through-juce]\n"
     "  vantrel-host state BUNDLE [--load FILE] [--save FILE] [--program N] [--set NAME=VALUE ...]\n"
     "  vantrel-host soak BUNDLE [--seconds S] [--seed N] [--rate HZ] [--block N] [--tempo BPM]\n"
     "                    [--program N] [--set NAME=VALUE ...] [--state FILE]\n";
@@ -85,6 +85,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--save")        { ok = fileValue (result.saveFile); result.saveState = true; }
         else if (flag == "--load")        { ok = fileValue (result.stateFile); result.loadState = true; }
         else if (flag == "--enable-buses")  result.enableBuses = true;
+        else if (flag == "--through-juce")  result.throughJuce = true;
         else if (flag == "--rate")        { ok = numberValue (8000.0, 384000.0, number); result.sampleRate = number; }
         else if (flag == "--block")       { ok = numberValue (1.0, 65536.0, number); result.blockSize = (int) number; }
         else if (flag == "--seconds")     { ok = numberValue (0.0, 3600.0, number); result.seconds = number; }

@@ -22,6 +22,7 @@ struct HostArguments
     int program = -1;
     juce::int64 seed = 1;      // soak: the random MIDI and automation
     bool enableBuses = false;
+    bool throughJuce = false;  // render: every block through JUCE's processBlock, its hosting layer timed too
     juce::StringPairArray settings;
     juce::StringArray settingOrder;
 };

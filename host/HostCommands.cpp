@@ -1,4 +1,5 @@
 #include "HostCommands.h"
+#include "DirectProcess.h"
 #include "HostedPlugin.h"
 #include "NotePatterns.h"
 #include "SteadyPlayHead.h"
@@ -194,6 +195,7 @@ int runRender (const HostArguments& args)
     // clock is read once around each stretch: read around every block, the clock's own system calls
     // (over a microsecond each here) would be counted as the plug-in's cost, eight times as often
     // with 64-sample blocks as with 512. The files are written between stretches, outside the count.
+    const auto direct = args.throughJuce ? nullptr : DirectProcess::create (instance);
     const int blocksPerStretch = juce::jmax (1, stagingFrames / blockSize);
     juce::AudioBuffer<float> staging (numChannels, blocksPerStretch * blockSize);
     double cpuSeconds = 0.0;
@@ -223,7 +225,10 @@ int runRender (const HostArguments& args)
             juce::AudioBuffer<float> block (staging.getArrayOfWritePointers(), numChannels, offset, frames);
             block.clear();
             playHead.samplePosition = start;
-            instance.processBlock (block, blockMidi);
+            if (direct != nullptr && start > 0 && DirectProcess::carries (blockMidi))
+                direct->process (block, blockMidi, playHead);
+            else
+                instance.processBlock (block, blockMidi);
         }
 
         cpuSeconds += threadCpuSeconds() - before;
