@@ -115,34 +115,37 @@ Vst::ProcessContext describeTransport (juce::AudioPlayHead& playHead, double sam
 }
 
 // One direction's buses, mapped onto the processBlock buffer as JUCE's hosting layer maps them: every
-// bus with the channel count of its layout, an inactive one without channels and flagged silent.
+// bus with the channel count of its layout, an inactive one without channels and flagged silent. The
+// layout is fixed for the render, so only the block's channel pointers change from call to call.
 struct BusMapping
 {
     std::vector<Vst::AudioBusBuffers> buses;
     std::vector<std::vector<float*>> channels;
+    std::vector<int> firstChannels;   // in the processBlock buffer; -1 for an inactive bus
 
     void prepare (juce::AudioProcessor& processor, bool isInput)
     {
-        const auto count = processor.getBusCount (isInput);
-        buses.assign ((size_t) count, {});
-        channels.assign ((size_t) count, {});
-        for (int i = 0; i < count; ++i)
-            channels[(size_t) i].resize ((size_t) processor.getBus (isInput, i)->getLastEnabledLayout().size());
-    }
-
-    Vst::AudioBusBuffers* point (juce::AudioProcessor& processor, bool isInput, juce::AudioBuffer<float>& buffer)
-    {
-        for (size_t i = 0; i < buses.size(); ++i)
+        const auto count = (size_t) processor.getBusCount (isInput);
+        buses.assign (count, {});
+        channels.assign (count, {});
+        firstChannels.assign (count, -1);
+        for (size_t i = 0; i < count; ++i)
         {
             auto* bus = processor.getBus (isInput, (int) i);
-            const bool active = bus->isEnabled();
-            const auto first = active ? processor.getChannelIndexInProcessBlockBuffer (isInput, (int) i, 0) : 0;
-            for (size_t c = 0; c < channels[i].size(); ++c)
-                channels[i][c] = active ? buffer.getWritePointer (first + (int) c) : nullptr;
+            channels[i].resize ((size_t) bus->getLastEnabledLayout().size());
+            if (bus->isEnabled())
+                firstChannels[i] = processor.getChannelIndexInProcessBlockBuffer (isInput, (int) i, 0);
             buses[i].numChannels = (int32) channels[i].size();
             buses[i].channelBuffers32 = channels[i].data();
-            buses[i].silenceFlags = active ? 0 : ~(uint64) 0;
+            buses[i].silenceFlags = firstChannels[i] < 0 ? ~(uint64) 0 : 0;
         }
+    }
+
+    Vst::AudioBusBuffers* point (juce::AudioBuffer<float>& buffer)
+    {
+        for (size_t i = 0; i < buses.size(); ++i)
+            for (size_t c = 0; c < channels[i].size(); ++c)
+                channels[i][c] = firstChannels[i] < 0 ? nullptr : buffer.getWritePointer (firstChannels[i] + (int) c);
         return buses.data();
     }
 };
@@ -205,8 +208,8 @@ void DirectProcess::process (juce::AudioBuffer<float>& buffer, const juce::MidiB
     data.numSamples = (int32) buffer.getNumSamples();
     data.numInputs = (int32) impl->inputs.buses.size();
     data.numOutputs = (int32) impl->outputs.buses.size();
-    data.inputs = impl->inputs.point (instance, true, buffer);
-    data.outputs = impl->outputs.point (instance, false, buffer);
+    data.inputs = impl->inputs.point (buffer);
+    data.outputs = impl->outputs.point (buffer);
     data.inputEvents = &impl->events;
     data.processContext = &context;
     impl->processor->process (data);

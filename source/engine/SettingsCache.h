@@ -5,7 +5,8 @@
 
 // A value derived from an effect's settings, recomputed only when the settings change: the same
 // value as computing it every block, without paying for the maths (exp, pow, tanh) block after block.
-// Settings compare by their bytes, so they must have no padding.
+// Settings compare by their bytes (a NaN equals itself); padding bytes would only cost needless
+// recomputations, and the settings cached here are plain floats without any.
 template <typename Settings, typename Value>
 class SettingsCache
 {
