@@ -2,7 +2,7 @@
 # Installs every Debian 12 package the build, the demo and the tests need.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config patch
   juce-modules-source
   libflac-dev zlib1g-dev libpng-dev libjpeg-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev

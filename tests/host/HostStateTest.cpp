@@ -5,6 +5,7 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST (HostState, SavedStateComesBackInAFreshInstance)
 {
@@ -85,4 +86,97 @@ TEST (HostState, SamplesKitAndParametersSurviveTheHostsStateCalls)
     }
     for (int i = 0; i < 247; ++i)
         EXPECT_NEAR (target.getParameters()[i]->getValue(), source.getParameters()[i]->getValue(), 1.0e-6f) << i;
+}
+
+namespace
+{
+// JUCE's VST3 client appends to the plug-in's block: a zero 64-bit word, its private data (a value tree
+// holding the bypass state), the size of that data and the mark "JUCEPrivateData".
+juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, const juce::MemoryBlock& privateData,
+                                   juce::int64 sizeError)
+{
+    juce::MemoryOutputStream block;
+    block << pluginBlock;
+    block.writeInt64 (0);
+    block << privateData;
+    block.writeInt64 ((juce::int64) privateData.getSize() + sizeError);
+    block << "JUCEPrivateData";
+    return block.getMemoryBlock();
+}
+
+juce::MemoryBlock bypassPrivateData()
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", false, nullptr);
+    juce::MemoryOutputStream data;
+    tree.writeToStream (data);
+    return data.getMemoryBlock();
+}
+
+// A private data tree whose only property holds arrays nested far deeper than any stack takes.
+juce::MemoryBlock deeplyNestedPrivateData()
+{
+    constexpr int depth = 400000;
+    juce::MemoryOutputStream data;
+    data.writeString ("JUCEPrivateData");
+    data.writeCompressedInt (1);
+    data.writeString ("Bypass");
+    for (int level = 0; level < depth; ++level)
+    {
+        data.writeCompressedInt (1 + 5 * (depth - level));   // this value's size in bytes, as JUCE writes it
+        data.writeByte (7);                                 // an array
+        data.writeCompressedInt (1);                        // of one element
+    }
+    data.writeCompressedInt (1);
+    data.writeByte (2);                                     // true
+    data.writeCompressedInt (0);
+    return data.getMemoryBlock();
+}
+
+// A private data tree that claims two thousand million properties.
+juce::MemoryBlock endlessPrivateData()
+{
+    juce::MemoryOutputStream data;
+    data.writeString ("JUCEPrivateData");
+    data.writeCompressedInt (std::numeric_limits<int>::max());
+    return data.getMemoryBlock();
+}
+} // namespace
+
+TEST (HostState, ADamagedPrivateDataTrailerLeavesTheStateAsItWas)
+{
+    VantrelAudioProcessor source;
+    auto* kickTune = source.parameters.getParameter ("KICK_TUNE");
+    kickTune->setValueNotifyingHost (kickTune->convertTo0to1 (5.0f));
+    juce::MemoryBlock pluginBlock;
+    source.getStateInformation (pluginBlock);
+
+    const auto freshTune = juce::String (VantrelAudioProcessor().parameters.getRawParameterValue ("KICK_TUNE")->load());
+
+    // A damaged block changes nothing: the fresh instance keeps its KICK tune.
+    struct Case { const char* what; juce::MemoryBlock privateData; juce::int64 sizeError; bool restores; };
+    const Case cases[] = {
+        { "a true size", bypassPrivateData(), 0, true },
+        { "100 too large", bypassPrivateData(), 100, false },
+        { "2^40 too large", bypassPrivateData(), (juce::int64) 1 << 40, false },
+        { "-1", bypassPrivateData(), -1 - (juce::int64) bypassPrivateData().getSize(), false },
+        { "arrays nested 400000 deep", deeplyNestedPrivateData(), 0, false },
+        { "two thousand million properties", endlessPrivateData(), 0, false },
+    };
+    for (const auto& [what, privateData, sizeError, restores] : cases)
+    {
+        const auto expectedTune = restores ? juce::String ("5") : freshTune;
+        const auto file = currentTestHome().getChildFile ("trailer.state");
+        writeHostStateFile (file, withJuceTrailer (pluginBlock, privateData, sizeError));
+
+        const auto restored = runHost ({ "state", "BUNDLE", "--load", file.getFullPathName() });
+        ASSERT_EQ (restored.exitCode, 0) << what << ": " << restored.errors;
+        const auto shown = findParameterByName (restored.json, "KICK Tune (st)")["valueText"].toString();
+        EXPECT_TRUE (textMatches (shown, expectedTune)) << what << ": KICK Tune shows " << shown;
+
+        const auto rendered = runHost ({ "render", "BUNDLE", "--state", file.getFullPathName(),
+                                         "--out", currentTestHome().getChildFile ("render").getFullPathName(),
+                                         "--seconds", "0.1" });
+        EXPECT_EQ (rendered.exitCode, 0) << what << ": " << rendered.errors;
+    }
 }

@@ -1,0 +1,55 @@
+# The VST3 bundle is built from a copy of JUCE's installed VST3 client with one small patch,
+# juce-vst3-state-trailer.patch: when a host restores a state block, the client trusts the size that
+# the block's "JUCEPrivateData" trailer gives for its private data, and reads that data with a reader
+# that follows any count it finds. A damaged project could thus make the client read far outside the
+# block, loop for minutes or overflow the stack, killing the host. The patch has the client ask
+# isReadableJuceStateTrailer (source/processor/JuceStateTrailer.h) first and refuse such a block whole,
+# as the plug-in refuses any damaged state. Everything else in the client stays as JUCE ships it.
+find_program(VANTREL_PATCH_PROGRAM patch REQUIRED)
+
+set(juce_vst3_client_target juce_audio_plugin_client_VST3)
+get_target_property(juce_vst3_client_sources ${juce_vst3_client_target} INTERFACE_SOURCES)
+set(juce_vst3_client_entry ${juce_vst3_client_sources})
+list(FILTER juce_vst3_client_entry INCLUDE REGEX "/juce_audio_plugin_client_VST3\\.cpp$")
+list(LENGTH juce_vst3_client_entry entry_count)
+if(NOT entry_count EQUAL 1)
+    message(FATAL_ERROR "JUCE's VST3 client source not found in ${juce_vst3_client_target}")
+endif()
+get_filename_component(juce_client_folder ${juce_vst3_client_entry} DIRECTORY)
+
+# The entry source includes VST3/juce_VST3_Wrapper.cpp, copied with it. The wrapper's own includes
+# (../utility/*.h) must stay the installed files, which the module's header includes too: they are
+# found through the installed VST3 folder. The copy is patched in a staging folder and replaces the
+# built copy only when it differs, so that a new configure does not rebuild the client.
+set(patched_client ${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client)
+set(staging ${CMAKE_BINARY_DIR}/juce-patched/staging)
+file(REMOVE_RECURSE ${staging})
+file(COPY ${juce_vst3_client_entry} ${juce_client_folder}/VST3 DESTINATION ${staging})
+
+# JUCE's sources have CRLF line ends; the patch has LF ones.
+set(wrapper VST3/juce_VST3_Wrapper.cpp)
+file(READ ${staging}/${wrapper} wrapper_text)
+string(REPLACE "\r\n" "\n" wrapper_text "${wrapper_text}")
+file(WRITE ${staging}/${wrapper} "${wrapper_text}")
+
+set(patch_file ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch)
+execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --quiet -d ${staging} -i ${patch_file}
+                RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+if(NOT patch_result EQUAL 0)
+    message(FATAL_ERROR "Could not patch JUCE's VST3 client (${juce_client_folder}) with ${patch_file}:\n${patch_output}")
+endif()
+
+file(GLOB_RECURSE staged_files RELATIVE ${staging} ${staging}/*)
+foreach(staged ${staged_files})
+    get_filename_component(folder ${patched_client}/${staged} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(COPY_FILE ${staging}/${staged} ${patched_client}/${staged} ONLY_IF_DIFFERENT)
+endforeach()
+file(REMOVE_RECURSE ${staging})
+
+list(TRANSFORM juce_vst3_client_sources REPLACE "^${juce_vst3_client_entry}$"
+     "${patched_client}/juce_audio_plugin_client_VST3.cpp")
+set_property(TARGET ${juce_vst3_client_target} PROPERTY INTERFACE_SOURCES ${juce_vst3_client_sources})
+target_include_directories(${juce_vst3_client_target} INTERFACE ${juce_client_folder}/VST3)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${patch_file} ${juce_client_folder}/${wrapper})
