@@ -31,17 +31,17 @@ bool isNameCharacter (Char c) noexcept
 class XmlShapeCheck
 {
 public:
-    explicit XmlShapeCheck (const juce::String& text) : p (text.getCharPointer()) {}
+    XmlShapeCheck (const juce::String& text, int maxElementsIn) : p (text.getCharPointer()), maxElements (maxElementsIn) {}
 
     bool isAcceptable()
     {
         if (! skipCommentsAndInstructions())
             return false;
 
-        for (int depth = 0;;)
+        for (int depth = 0, elements = 0;;)
         {
             bool selfClosing = false;
-            if (! startTag (selfClosing))
+            if (! startTag (selfClosing) || ++elements > maxElements)
                 return false;
 
             if (! selfClosing && ++depth > maxOutsideXmlNesting)
@@ -255,6 +255,7 @@ private:
     }
 
     juce::String::CharPointerType p;
+    const int maxElements;
 };
 
 juce::String fromWindows1252 (const char* text, std::size_t numBytes)
@@ -285,9 +286,9 @@ juce::String textFromOutsideBytes (const void* data, std::size_t numBytes)
     return fromWindows1252 (text, numBytes);
 }
 
-std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text, int maxElements)
 {
-    if (! XmlShapeCheck (text).isAcceptable())
+    if (! XmlShapeCheck (text, maxElements).isAcceptable())
         return {};
 
     return juce::XmlDocument::parse (text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <limits>
 #include <memory>
 
 // The one way in which XML from outside (host state blocks, library files) becomes an element tree.
@@ -20,5 +21,7 @@ juce::String textFromOutsideBytes (const void* data, std::size_t numBytes);
 // parser recurses once per nesting level and again for every entity of a DTD (which may name itself or
 // load files), and a juce::ValueTree takes an element's attributes one by one, each searched for among
 // those before it. So text is parsed only when it has no DTD, stays within the limits above and is
-// otherwise well-formed where JUCE's parser would read past a fault or never return.
-std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
+// otherwise well-formed where JUCE's parser would read past a fault or never return. A caller whose
+// input has a known shape may bound the number of elements too.
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text,
+                                                   int maxElements = std::numeric_limits<int>::max());

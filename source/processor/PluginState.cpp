@@ -2,6 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "processor/OutsideXml.h"
+#include "processor/PluginStateReading.h"
 
 namespace
 {
@@ -11,22 +12,21 @@ constexpr juce::uint32 stateMagicNumber = 0x21324356;   // "VC2!", the mark of J
 
 using DrumSamples = std::array<std::shared_ptr<const SampleData>, numDrums>;
 
-// Takes every "SAMPLE" child out of a restored tree, decoding them first. The first element naming
-// a drum decides its sample, even when it does not decode.
+// Takes every "SAMPLE" child out of a restored tree, decoding only the one that decides each drum.
 DrumSamples takeStoredSamples (juce::XmlElement& root)
 {
     DrumSamples samples;
+    const auto deciding = findDecidingSampleElements (root);
+    for (size_t drum = 0; drum < deciding.size(); ++drum)
+        if (deciding[drum] != nullptr)
+            samples[drum] = readSampleElement (*deciding[drum]);
+
     std::vector<juce::XmlElement*> sampleElements;
     for (auto* child : root.getChildIterator())
         if (child->getTagName() == "SAMPLE")
             sampleElements.push_back (child);
-
-    for (auto it = sampleElements.rbegin(); it != sampleElements.rend(); ++it)
-    {
-        if (const auto drum = readDrumIndex (**it); drum >= 0)
-            samples[(size_t) drum] = readSampleElement (**it);
-        root.removeChildElement (*it, true);
-    }
+    for (auto* element : sampleElements)
+        root.removeChildElement (element, true);
     return samples;
 }
 
@@ -82,9 +82,11 @@ void matchRestoredValues (juce::AudioProcessorValueTreeState& parameters,
 
 // The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
 // A length beyond the block is cut to the block.
+// A block far larger than any the plug-in writes, or with far more elements, is refused as damaged.
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > maxStateBlockBytes
+        || juce::ByteOrder::littleEndianInt (data) != stateMagicNumber)
         return {};
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
@@ -92,9 +94,20 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
         return {};
 
     return parseOutsideXml (textFromOutsideBytes (juce::addBytesToPointer (data, 8),
-                                                  (std::size_t) juce::jmin (sizeInBytes - 8, length)));
+                                                  (std::size_t) juce::jmin (sizeInBytes - 8, length)),
+                            maxStateElements);
 }
 } // namespace
+
+std::array<const juce::XmlElement*, numDrums> findDecidingSampleElements (const juce::XmlElement& root)
+{
+    std::array<const juce::XmlElement*, numDrums> deciding {};
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName() == "SAMPLE")
+            if (const auto drum = readDrumIndex (*child); drum >= 0 && deciding[(size_t) drum] == nullptr)
+                deciding[(size_t) drum] = child;
+    return deciding;
+}
 
 void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

@@ -18,8 +18,8 @@ const char* const cutMessage = "The file is longer than 3 seconds: only the firs
 const char* const notStoredMessage = "This sample could not be stored.";
 
 constexpr double minimumRate = 8000.0;
-constexpr double maximumRate = 655350.0; // the highest rate the stored FLAC form takes
-constexpr double maximumSeconds = 3.0;
+constexpr double maximumRate = maxImportSampleRate;
+constexpr double maximumSeconds = maxImportSeconds;
 constexpr double fadeSeconds = 0.02;
 constexpr unsigned maximumChannels = 64; // beyond any layout in use (7th-order ambisonics); keeps a read block small
 constexpr int framesPerRead = 4096;

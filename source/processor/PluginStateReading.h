@@ -1,0 +1,28 @@
+#pragma once
+
+#include "processor/DrumVocabulary.h"
+#include "processor/SampleFileImport.h"
+
+#include <juce_core/juce_core.h>
+#include <array>
+
+// What a state block from the host may hold before the plug-in refuses it as damaged. The largest
+// block the plug-in writes holds its parameters and eleven samples of the longest import at the
+// highest rate, each stored as Base64 of 16-bit FLAC. FLAC stores noise verbatim, 2 bytes a frame,
+// plus frame headers and checksums (well under 1 percent) and the stream's header.
+inline constexpr juce::int64 largestImportFrames = (juce::int64) (maxImportSampleRate * maxImportSeconds);
+inline constexpr juce::int64 largestStoredSampleFlacBytes = largestImportFrames * 2 + largestImportFrames / 100 + 65536;
+inline constexpr juce::int64 largestStoredSampleTextBytes = (largestStoredSampleFlacBytes + 2) / 3 * 4;
+inline constexpr juce::int64 parameterAndNameBytes = 1024 * 1024;   // the parameters take about 15 kB
+inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSampleTextBytes + parameterAndNameBytes;
+
+// Twice that, so that a block the plug-in wrote, with what a later version may add, is always read.
+inline constexpr juce::int64 maxStateBlockBytes = 2 * largestOwnStateBytes;
+
+// The plug-in writes 259 elements (the root, 247 parameters, eleven samples). Each element costs a
+// restore far more than its text does, so their number has a bound of its own.
+inline constexpr int maxStateElements = 4096;
+
+// Per drum, the "SAMPLE" child (exact tag) that decides its sample when a state is restored: the first
+// one naming the drum, whether or not it decodes. Null for a drum that no child names.
+std::array<const juce::XmlElement*, numDrums> findDecidingSampleElements (const juce::XmlElement& root);
