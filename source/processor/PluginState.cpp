@@ -4,6 +4,8 @@
 #include "processor/OutsideXml.h"
 #include "processor/PluginStateReading.h"
 
+#include <map>
+
 namespace
 {
 constexpr int defaultMorphKitA = 0;
@@ -36,6 +38,11 @@ DrumSamples takeStoredSamples (juce::XmlElement& root)
 void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTreeState& parameters,
                              const juce::Array<juce::AudioProcessorParameter*>& list)
 {
+    // The children by "id", gathered in one pass: a tree may hold thousands of children.
+    std::map<juce::String, std::vector<juce::XmlElement*>> childrenById;
+    for (auto* child : root.getChildIterator())
+        childrenById[child->getStringAttribute ("id")].push_back (child);
+
     for (auto* parameter : list)
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
@@ -44,18 +51,14 @@ void keepValuesTheTreeLacks (juce::XmlElement& root, juce::AudioProcessorValueTr
 
         const auto id = ranged->getParameterID();
         const auto current = parameters.getRawParameterValue (id)->load();
-        bool named = false;
-        for (auto* child : root.getChildIterator())
+        const auto named = childrenById.find (id);
+        if (named != childrenById.end())
         {
-            if (child->getStringAttribute ("id") != id)
-                continue;
-
-            named = true;
-            if (! child->hasAttribute ("value") || ! std::isfinite (child->getStringAttribute ("value").getFloatValue()))
-                child->setAttribute ("value", current);
+            for (auto* child : named->second)
+                if (! child->hasAttribute ("value") || ! std::isfinite (child->getStringAttribute ("value").getFloatValue()))
+                    child->setAttribute ("value", current);
         }
-
-        if (! named)
+        else
         {
             auto* child = root.createNewChildElement ("PARAM");
             child->setAttribute ("id", id);

@@ -1,0 +1,122 @@
+// The cost of restoring a state block (setStateInformation), for the largest state the plug-in writes
+// (eleven 3-second samples of noise at the highest rate the import takes) and for a crafted block just
+// under the bounds a restore accepts (the same samples, then unknown elements up to the element bound,
+// each with 64 attributes, filling the block up to the byte bound). "peak_MB" is the most memory the
+// process held during one restore above what it held before it (Linux: VmHWM, reset through
+// /proc/self/clear_refs); "block_MB" the block's size.
+
+#include "processor/PluginStateReading.h"
+#include "processor/StoredSampleCodec.h"
+#include "processor/VantrelAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
+
+namespace
+{
+constexpr double megabyte = 1024.0 * 1024.0;
+
+juce::int64 statusKilobytes (const char* field)
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind (field, 0) == 0)
+            return std::stoll (line.substr (std::strlen (field)));
+    return 0;
+}
+
+void resetPeakMemory() { std::ofstream ("/proc/self/clear_refs") << "5"; }
+
+juce::MemoryBlock largestOwnState()
+{
+    std::vector<float> noise ((size_t) largestImportFrames);
+    juce::Random random (52);
+    for (auto& value : noise)
+        value = random.nextFloat() * 2.0f - 1.0f;
+    const auto text = encodeSampleAsFlac (noise, maxImportSampleRate);
+
+    VantrelAudioProcessor processor;
+    for (int drum = 0; drum < numDrums; ++drum)
+        processor.setDrumSample (drum, decodeStoredSample ("noise " + juce::String (drum), text));
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+juce::MemoryBlock craftedBlockUnderTheBounds (const juce::MemoryBlock& ownState)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (ownState.getData(), (int) ownState.getSize());
+    const auto ownText = xml->toString (juce::XmlElement::TextFormat().singleLine());
+    const auto junkElements = maxStateElements - 1 - xml->getNumChildElements();
+    constexpr int attributesPerElement = 64;
+    const auto room = maxStateBlockBytes - (juce::int64) ownText.getNumBytesAsUTF8() - 4096;
+    const auto perElement = room / junkElements;
+    const auto valueBytes = (int) (perElement / attributesPerElement) - 12;
+
+    juce::MemoryOutputStream text;
+    text << ownText.upToLastOccurrenceOf ("</PARAMS>", false, false);
+    const auto value = juce::String::repeatedString ("j", valueBytes);
+    for (int element = 0; element < junkElements; ++element)
+    {
+        text << "<JUNK";
+        for (int attribute = 0; attribute < attributesPerElement; ++attribute)
+            text << " a" << attribute << "=\"" << value << "\"";
+        text << "/>";
+    }
+    text << "</PARAMS>";
+
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt ((int) text.getDataSize());
+    block.write (text.getData(), text.getDataSize());
+    block.writeByte (0);
+    return block.getMemoryBlock();
+}
+
+void restore (benchmark::State& state, const juce::MemoryBlock& block)
+{
+    VantrelAudioProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    if (processor.getDrumSample (numDrums - 1) == nullptr)
+        state.SkipWithError ("the block was not restored");
+
+    double peakMegabytes = 0.0;
+    for (auto _ : state)
+    {
+        resetPeakMemory();
+        const auto before = statusKilobytes ("VmRSS:");
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        peakMegabytes = std::max (peakMegabytes, (double) (statusKilobytes ("VmHWM:") - before) / 1024.0);
+    }
+    state.counters["peak_MB"] = peakMegabytes;
+    state.counters["block_MB"] = (double) block.getSize() / megabyte;
+}
+
+const juce::MemoryBlock& ownState()
+{
+    static const auto block = largestOwnState();
+    return block;
+}
+
+void largestOwnStateRestore (benchmark::State& state) { restore (state, ownState()); }
+
+void craftedBlockRestore (benchmark::State& state)
+{
+    static const auto block = craftedBlockUnderTheBounds (ownState());
+    restore (state, block);
+}
+} // namespace
+
+BENCHMARK (largestOwnStateRestore)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (craftedBlockRestore)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
