@@ -1,9 +1,9 @@
 // The cost of restoring a state block (setStateInformation), for the largest state the plug-in writes
 // (eleven 3-second samples of noise at the highest rate the import takes) and for a crafted block just
 // under the bounds a restore accepts (the same samples, then unknown elements up to the element bound,
-// each with 64 attributes, filling the block up to the byte bound). "peak_MB" is the most memory the
-// process held during one restore above what it held before it (Linux: VmHWM, reset through
-// /proc/self/clear_refs); "block_MB" the block's size.
+// each with 64 attributes, filling the block up to the byte bound), also with one byte that is not UTF-8.
+// "peak_MB" is the most memory the process held during one restore above what it held before it (Linux:
+// VmHWM, reset through /proc/self/clear_refs); "block_MB" the block's size.
 
 #include "processor/PluginStateReading.h"
 #include "processor/StoredSampleCodec.h"
@@ -107,10 +107,23 @@ void craftedBlockRestore (benchmark::State& state)
     static const auto block = craftedBlockUnderTheBounds (ownState());
     restore (state, block);
 }
+
+// The same block with one byte that is not UTF-8, so that its text is read as Windows-1252.
+void craftedWindows1252BlockRestore (benchmark::State& state)
+{
+    static const auto block = []
+    {
+        auto crafted = craftedBlockUnderTheBounds (ownState());
+        static_cast<char*> (crafted.getData())[crafted.getSize() - 20] = (char) 0xe9;
+        return crafted;
+    }();
+    restore (state, block);
+}
 } // namespace
 
 BENCHMARK (largestOwnStateRestore)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (craftedBlockRestore)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (craftedWindows1252BlockRestore)->Unit (benchmark::kMillisecond)->Iterations (5);
 
 int main (int argc, char** argv)
 {

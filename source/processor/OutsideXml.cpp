@@ -11,6 +11,12 @@ using Char = juce::juce_wchar;
 constexpr Char highestCodePoint = 0x10ffff;
 constexpr int maxReferenceDigits = 8;
 
+// JUCE's parser appends each reference in an attribute value to the value read so far, copying all of
+// it, so that a value's cost grows with its references times its length. Values with references (the
+// names the plug-in writes, with a quote or an ampersand) are short, and a document has few of them.
+constexpr std::ptrdiff_t maxValueBytesWithReferences = 4096;
+constexpr int maxReferencesInValues = 65536;
+
 bool isSpace (Char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The ASCII characters that JUCE's parser takes into a tag or attribute name.
@@ -24,10 +30,10 @@ bool isNameCharacter (Char c) noexcept
 // comments and processing instructions before the document element, then elements with ASCII names,
 // quoted attribute values, character data, comments, CDATA sections and complete references (&name;
 // &#digits; &#xhex;), nested at most maxOutsideXmlNesting deep with at most maxOutsideXmlAttributes
-// attributes to an element. Refused are a DTD, a stray "<" or "&",
-// a document that ends inside any of these, and a processing instruction inside an element (JUCE's
-// parser loops forever when text follows one there). What follows the document element is ignored,
-// as JUCE does.
+// attributes to an element, and references in attribute values only within the bounds above.
+// Refused are a DTD, a stray "<" or "&", a document that ends inside any of these, and a processing
+// instruction inside an element (JUCE's parser loops forever when text follows one there). What
+// follows the document element is ignored, as JUCE does.
 class XmlShapeCheck
 {
 public:
@@ -193,11 +199,18 @@ private:
             return false;
 
         ++p;
+        const auto valueStart = p.getAddress();
+        const auto referencesBefore = references;
         if (! textUpTo (quote))
             return false;
 
+        const auto valueReferences = references - referencesBefore;
+        if (valueReferences > 0 && p.getAddress() - valueStart > maxValueBytesWithReferences)
+            return false;
+
+        attributeReferences += valueReferences;
         ++p;
-        return true;
+        return attributeReferences <= maxReferencesInValues;
     }
 
     // Text with references, up to the given character; the document must not end first.
@@ -219,6 +232,7 @@ private:
     // At "&": a named reference, or a numeric one that gives a character other than 0.
     bool reference()
     {
+        ++references;
         ++p;
         if (*p != '#')
         {
@@ -256,15 +270,16 @@ private:
 
     juce::String::CharPointerType p;
     const int maxElements;
+    int references = 0, attributeReferences = 0;
 };
 
+// Built as UTF-8 bytes first: appending to a juce::String looks for its end each time.
 juce::String fromWindows1252 (const char* text, std::size_t numBytes)
 {
-    juce::String result;
-    result.preallocateBytes (numBytes * 3);
+    juce::MemoryOutputStream utf8 (numBytes * 3);
     for (std::size_t i = 0; i < numBytes; ++i)
-        result += juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) text[i]);
-    return result;
+        utf8.appendUTF8Char (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) text[i]));
+    return utf8.toUTF8();
 }
 } // namespace
 
