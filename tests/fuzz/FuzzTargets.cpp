@@ -2,6 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
+#include "processor/JuceStateTrailer.h"
 #include "processor/OutsideXml.h"
 #include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 namespace
 {
@@ -55,10 +58,35 @@ juce::File scratchFile (const char* fileName)
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (fileName);
 }
 
+// The part of a host's state block that JUCE's VST3 client hands to the plug-in, as the patched client
+// (cmake/juce-vst3-state-trailer.patch) finds it: a block that ends in the client's private-data trailer
+// is refused unless isReadableJuceStateTrailer accepts it; then the client reads the trailer's value tree
+// and passes on what lies before the trailer. Without the trailer, the whole block goes on.
+std::optional<std::size_t> pluginPartOfHostBlock (const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view mark ("JUCEPrivateData");
+    if (size < mark.size() + sizeof (juce::uint64)
+        || std::string_view (reinterpret_cast<const char*> (data) + size - mark.size(), mark.size()) != mark)
+        return size;
+
+    if (! isReadableJuceStateTrailer (data, size))
+        return {};
+
+    const auto sizeField = size - mark.size() - sizeof (juce::uint64);
+    const auto privateSize = (std::size_t) juce::ByteOrder::littleEndianInt64 (data + sizeField);
+    if (privateSize > 0)
+        juce::ValueTree::readFromData (data + sizeField - privateSize, privateSize);
+    return sizeField - privateSize - sizeof (juce::uint64);
+}
+
 // The host's state block, then a save and restore of whatever it left.
 void fuzzPluginState (VantrelAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
-    processor.setStateInformation (data, (int) size);
+    const auto pluginPart = pluginPartOfHostBlock (data, size);
+    if (! pluginPart)
+        return;
+
+    processor.setStateInformation (data, (int) *pluginPart);
     checkParameters (processor);
 
     juce::MemoryBlock saved;

@@ -105,6 +105,24 @@ juce::MemoryBlock stateBlock (VantrelAudioProcessor& processor, int numSamples, 
     return block;
 }
 
+// The block as JUCE's VST3 client saves it: the plug-in's block, a zero word, the client's private data
+// (its bypass state), that data's size, off by sizeError, and the mark "JUCEPrivateData".
+juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, juce::int64 sizeError)
+{
+    juce::MemoryOutputStream privateData;
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", false, nullptr);
+    tree.writeToStream (privateData);
+
+    juce::MemoryOutputStream block;
+    block << pluginBlock;
+    block.writeInt64 (0);
+    block << privateData.getMemoryBlock();
+    block.writeInt64 ((juce::int64) privateData.getDataSize() + sizeError);
+    block << "JUCEPrivateData";
+    return block.getMemoryBlock();
+}
+
 void write (const juce::File& folder, const juce::String& name, const juce::MemoryBlock& bytes)
 {
     folder.createDirectory();
@@ -133,6 +151,8 @@ int main (int argc, char** argv)
     const auto state = corpus.getChildFile ("plugin-state");
     write (state, "one-parameter-two-samples.bin", stateBlock (processor, 2, false));
     write (state, "every-parameter.bin", stateBlock (processor, 0, true));
+    write (state, "juce-trailer.bin", withJuceTrailer (stateBlock (processor, 1, false), 0));
+    write (state, "juce-trailer-size-2-40-too-large.bin", withJuceTrailer (stateBlock (processor, 1, false), (juce::int64) 1 << 40));
 
     const auto kits = corpus.getChildFile ("kit-file");
     const auto& factoryKits = getFactoryKits();
