@@ -79,6 +79,7 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     for (int drum = 0; drum < numDrums; ++drum)
     {
         strips.push_back (std::make_unique<InstrumentStrip> (audioProcessor, drum, instrumentColour (drum)));
+        strips.back()->showValuePopupsIn (*this);
         addAndMakeVisible (*strips.back());
     }
 
