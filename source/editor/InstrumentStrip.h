@@ -40,6 +40,11 @@ public:
     // Reads the drum's sample mode and repaints the strip when it changed (the badge shows it).
     void updateSampleMode();
 
+    // The header: the drum's name, centred in nameArea in nameFont, and the sample badge.
+    static juce::Font nameFont();
+    juce::Rectangle<float> nameArea() const;
+    juce::Rectangle<float> badgeArea() const;
+
     std::function<void (int)> onSaveSound;
     std::function<void (int)> onLoadSound;
 

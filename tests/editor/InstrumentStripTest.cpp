@@ -278,6 +278,41 @@ TEST (InstrumentStrip, BadgeOutlineAndDropHighlightAreDrawn)
     EXPECT_EQ (snapshotOf (strip).getPixelAt (60, 48), Palette::box);
 }
 
+TEST (InstrumentStrip, WithABadgeShownEveryDrumsNameStaysWholeBesideIt)
+{
+    EditorFixture fixture;
+    auto& processor = *fixture.processor;
+    for (int drum = 0; drum < numDrums; ++drum)
+    {
+        auto& strip = *fixture.editor->strips[(size_t) drum];
+        for (const float mode : { 0.0f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (drumDisplayNames[drum]) + " in mode " + juce::String (mode));
+            setSampleMode (processor, drum, mode);
+            strip.updateSampleMode();
+
+            // The name laid out as drawText lays it out: every letter, no ellipsis.
+            const auto area = strip.nameArea();
+            juce::GlyphArrangement glyphs;
+            glyphs.addCurtailedLineOfText (InstrumentStrip::nameFont(), drumDisplayNames[drum], 0.0f, 0.0f,
+                                           area.getWidth(), true);
+            glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Justification::centred);
+            juce::String shown;
+            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+                shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+            EXPECT_EQ (shown, drumDisplayNames[drum]);
+
+            const auto text = glyphs.getBoundingBox (0, -1, true);
+            EXPECT_TRUE (area.contains (text)) << text.toString() << " in " << area.toString();
+            // A name that touches the badge reads as one word with it.
+            constexpr float clearance = 4.0f;
+            if (mode > 0.0f)
+                EXPECT_LE (text.getRight() + clearance, strip.badgeArea().getX()) << text.toString();
+        }
+    }
+}
+
 TEST (InstrumentStrip, ADragBehindAnOpenDialogLeavesNoHighlight)
 {
     EditorFixture fixture;
