@@ -151,8 +151,8 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     nextKitButton.onClick = [this] { nextKitClicked(); };
     saveKitButton.onClick = [this] { saveKitClicked(); };
     menuButton.onClick = [this] { menuClicked(); };
-    fromKitBox.onChange = [this] { morphKitsChanged(); };
-    toKitBox.onChange = [this] { morphKitsChanged(); };
+    fromKitBox.onChange = [this] { fromKitChosen(); };
+    toKitBox.onChange = [this] { toKitChosen(); };
     refreshKitLists();
     connectSoundAndSampleActions();
 
