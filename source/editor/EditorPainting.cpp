@@ -170,7 +170,8 @@ void VantrelAudioProcessorEditor::paint (juce::Graphics& g)
                     juce::Justification::left, true);
     }
 
-    const int titleDrum = clampDrumIndex (audioProcessor.selectedDrum.load());
+    // The drum the section's controls are bound to, which follows a new selection on the next tick.
+    const int titleDrum = clampDrumIndex (sampleSectionDrum);
     g.setColour (instrumentColour (titleDrum));
     g.setFont (boldFont (12.0f));
     g.drawText (juce::String ("-  ") + drumDisplayNames[titleDrum] + "   (click a drum name to choose another)",

@@ -109,8 +109,7 @@ void InstrumentStrip::addKnob (const char* suffix, const juce::String& label, ju
     LabelledKnob knob;
     knob.slider = std::make_unique<juce::Slider> (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     knob.slider->setColour (juce::Slider::rotarySliderFillColourId, fillColour);
-    auto* popupParent = getParentComponent();
-    showValuePopup (*knob.slider, popupParent != nullptr ? *popupParent : *this);
+    showValuePopup (*knob.slider, *this);
 
     const auto parameterId = makeParamId (drumIndex, suffix);
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
@@ -121,6 +120,13 @@ void InstrumentStrip::addKnob (const char* suffix, const juce::String& label, ju
 
     addAndMakeVisible (*knob.slider);
     knobs.push_back (std::move (knob));
+}
+
+void InstrumentStrip::showValuePopupsIn (juce::Component& parent)
+{
+    for (auto& knob : knobs)
+        showValuePopup (*knob.slider, parent);
+    showValuePopup (levelSlider, parent);
 }
 
 void InstrumentStrip::filterButtonClicked (int filterType)

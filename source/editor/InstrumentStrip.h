@@ -33,8 +33,17 @@ public:
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+    // Shows the value bubbles of the knobs and LEVEL in the given component, so that a bubble wider
+    // than its place in the strip is not cut at the strip's edge. Until then they show in the strip.
+    void showValuePopupsIn (juce::Component& parent);
+
     // Reads the drum's sample mode and repaints the strip when it changed (the badge shows it).
     void updateSampleMode();
+
+    // The header: the drum's name, centred in nameArea in nameFont, and the sample badge.
+    static juce::Font nameFont();
+    juce::Rectangle<float> nameArea() const;
+    juce::Rectangle<float> badgeArea() const;
 
     std::function<void (int)> onSaveSound;
     std::function<void (int)> onLoadSound;

@@ -100,6 +100,23 @@ void InstrumentStrip::resized()
     pad.setBounds (takeTop (area, juce::jmin (50, area.getHeight() - 6)));
 }
 
+juce::Font InstrumentStrip::nameFont()
+{
+    return boldFont (12.5f);
+}
+
+juce::Rectangle<float> InstrumentStrip::badgeArea() const
+{
+    return { (float) getWidth() - 38.0f, 8.0f, 34.0f, 13.0f };
+}
+
+juce::Rectangle<float> InstrumentStrip::nameArea() const
+{
+    // With a badge the name is centred in the room left of it, so the badge covers no letter.
+    const float right = sampleMode > 0 ? badgeArea().getX() : (float) getWidth();
+    return { 0.0f, 8.0f, juce::jmax (0.0f, right), 16.0f };
+}
+
 void InstrumentStrip::paint (juce::Graphics& g)
 {
     const auto width = (float) getWidth();
@@ -114,13 +131,12 @@ void InstrumentStrip::paint (juce::Graphics& g)
     g.fillRect (0.0f, 0.0f, width, 5.0f);
 
     g.setColour (Palette::text);
-    g.setFont (boldFont (12.5f));
-    g.drawText (drumDisplayNames[drumIndex], juce::Rectangle<float> (0.0f, 8.0f, width, 16.0f),
-                juce::Justification::centred, true);
+    g.setFont (nameFont());
+    g.drawText (drumDisplayNames[drumIndex], nameArea(), juce::Justification::centred, true);
 
     if (sampleMode > 0)
     {
-        const juce::Rectangle<float> badge (width - 38.0f, 8.0f, 34.0f, 13.0f);
+        const auto badge = badgeArea();
         g.setColour (colour);
         g.fillRoundedRectangle (badge, 3.0f);
         g.setColour (Palette::black);

@@ -77,20 +77,18 @@ void VantrelAudioProcessorEditor::nextKitClicked()
     stepKit (1);
 }
 
-void VantrelAudioProcessorEditor::morphKitsChanged()
+// A pick changes only its own side: the other keeps the kit the morph blends now, whatever its box
+// shows, and even when that kit has left the list and its box is empty.
+void VantrelAudioProcessorEditor::fromKitChosen()
 {
-    // A box without a selection stands for the kit the morph already has. With no kit on one side
-    // the morph keeps what it blends: it never blends toward a kit of defaults nobody chose.
-    const auto chosenOr = [] (const juce::ComboBox& box, int kept)
-    {
-        return box.getSelectedId() > 0 ? box.getSelectedId() - 1 : kept;
-    };
-    const int kitA = chosenOr (fromKitBox, audioProcessor.morphA);
-    const int kitB = chosenOr (toKitBox, audioProcessor.morphB);
-    if (kitA < 0 || kitB < 0)
-        return;
+    if (const int id = fromKitBox.getSelectedId(); id > 0)
+        audioProcessor.setMorphKitA (id - 1);
+}
 
-    audioProcessor.setMorphKits (kitA, kitB);
+void VantrelAudioProcessorEditor::toKitChosen()
+{
+    if (const int id = toKitBox.getSelectedId(); id > 0)
+        audioProcessor.setMorphKitB (id - 1);
 }
 
 void VantrelAudioProcessorEditor::factoryKitClicked (int kit)
@@ -103,6 +101,8 @@ void VantrelAudioProcessorEditor::showCurrentKit()
     // The library was rescanned by something that did not refresh the window.
     if (shownUserKitCount != audioProcessor.kitLibrary.userKits.size())
         refreshKitLists();
+
+    showMorphKits();
 
     const int kit = audioProcessor.currentKitIndex;
     const auto& name = audioProcessor.currentKitName;
@@ -122,4 +122,17 @@ void VantrelAudioProcessorEditor::showCurrentKit()
         kitButtons[button]->setToggleState ((int) button == kit, juce::dontSendNotification);
 
     repaint (0, 0, getWidth(), 70);
+}
+
+void VantrelAudioProcessorEditor::showMorphKits()
+{
+    // A host restore (a preset, an undo) chooses the morph kits behind the boxes' backs. A kit that
+    // has left the list shows as an empty box.
+    const auto show = [] (juce::ComboBox& box, int kit)
+    {
+        if (box.getSelectedId() != kit + 1)
+            box.setSelectedId (kit + 1, juce::dontSendNotification);
+    };
+    show (fromKitBox, audioProcessor.morphA);
+    show (toKitBox, audioProcessor.morphB);
 }

@@ -1,3 +1,4 @@
+#include "editor/ChooserStartFolder.h"
 #include "editor/EditorDialogs.h"
 #include "editor/Palette.h"
 #include "editor/VantrelAudioProcessorEditor.h"
@@ -25,9 +26,10 @@ void VantrelAudioProcessorEditor::loadSampleClicked()
 {
     // The sample goes to the drum selected now, whichever drum is selected when the file is chosen.
     const int drum = clampDrumIndex (audioProcessor.selectedDrum.load());
-    fileChooser = std::make_unique<juce::FileChooser> (juce::String ("Choose a sample for the ") + drumDisplayNames[drum],
-                                                       juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
-                                                       "*.wav;*.aif;*.aiff;*.flac", useNativeFileChoosers);
+    fileChooser = std::make_unique<juce::FileChooser> (
+        juce::String ("Choose a sample for the ") + drumDisplayNames[drum],
+        chooserStartFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)),
+        "*.wav;*.aif;*.aiff;*.flac", useNativeFileChoosers);
 
     juce::Component::SafePointer<VantrelAudioProcessorEditor> editor (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,

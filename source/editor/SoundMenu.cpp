@@ -1,5 +1,6 @@
 #include "editor/SoundMenu.h"
 
+#include "editor/ChooserStartFolder.h"
 #include "editor/EditorDialogs.h"
 #include "editor/Palette.h"
 #include "editor/VantrelAudioProcessorEditor.h"
@@ -82,8 +83,11 @@ void VantrelAudioProcessorEditor::soundMenuItemChosen (int result, int drum, con
 
 void VantrelAudioProcessorEditor::showSoundFileChooser (int drum)
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Load a sound", KitLibrary::getUserDataFolder().getChildFile ("Sounds"),
-                                                       "*.v52sound", useNativeFileChoosers);
+    // The folder of every drum's sounds, or the nearest folder above it until the first sound is saved.
+    const auto dataFolder = KitLibrary::getUserDataFolder();
+    const auto soundsFolder = dataFolder == juce::File() ? juce::File() : dataFolder.getChildFile ("Sounds");
+    fileChooser = std::make_unique<juce::FileChooser> ("Load a sound", chooserStartFolder (soundsFolder), "*.v52sound",
+                                                       useNativeFileChoosers);
 
     juce::Component::SafePointer<VantrelAudioProcessorEditor> editor (this);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,

@@ -79,6 +79,7 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     for (int drum = 0; drum < numDrums; ++drum)
     {
         strips.push_back (std::make_unique<InstrumentStrip> (audioProcessor, drum, instrumentColour (drum)));
+        strips.back()->showValuePopupsIn (*this);
         addAndMakeVisible (*strips.back());
     }
 
@@ -150,8 +151,8 @@ VantrelAudioProcessorEditor::VantrelAudioProcessorEditor (VantrelAudioProcessor&
     nextKitButton.onClick = [this] { nextKitClicked(); };
     saveKitButton.onClick = [this] { saveKitClicked(); };
     menuButton.onClick = [this] { menuClicked(); };
-    fromKitBox.onChange = [this] { morphKitsChanged(); };
-    toKitBox.onChange = [this] { morphKitsChanged(); };
+    fromKitBox.onChange = [this] { fromKitChosen(); };
+    toKitBox.onChange = [this] { toKitChosen(); };
     refreshKitLists();
     connectSoundAndSampleActions();
 

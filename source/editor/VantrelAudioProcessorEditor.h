@@ -139,11 +139,14 @@ public:
     void kitBoxChanged();
     void previousKitClicked();
     void nextKitClicked();
-    void morphKitsChanged();
+    void fromKitChosen();
+    void toKitChosen();
     void factoryKitClicked (int kit);
-    // The timer's kit work: refills the lists when the number of user kits changed, and shows the
-    // current kit in the kit box and on the factory-kit buttons when it changed.
+    // The timer's kit work: refills the lists when the number of user kits changed, shows the morph
+    // kits in FROM and TO, and the current kit in the kit box and on the factory-kit buttons when it
+    // changed.
     void showCurrentKit();
+    void showMorphKits();
 
     // The kit menu and the kit dialogs.
     void saveKitClicked();

@@ -38,10 +38,21 @@ float blend (const juce::RangedAudioParameter& parameter, float a, float b, floa
 
 void VantrelAudioProcessor::setMorphKits (int kitA, int kitB)
 {
-    morphB = kitB;
-    morphA = kitA;
-    morphValuesA = getKitValues (kitA);
-    morphValuesB = getKitValues (kitB);
+    setMorphKitB (kitB);
+    setMorphKitA (kitA);
+}
+
+void VantrelAudioProcessor::setMorphKitA (int kit)
+{
+    morphA = kit;
+    morphValuesA = getKitValues (kit);
+    morphNeedsUpdate = true;
+}
+
+void VantrelAudioProcessor::setMorphKitB (int kit)
+{
+    morphB = kit;
+    morphValuesB = getKitValues (kit);
     morphNeedsUpdate = true;
 }
 

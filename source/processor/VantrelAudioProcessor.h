@@ -77,8 +77,11 @@ public:
     bool processDelay (int numSamples, double tempo);
     void processMasterBus (juce::AudioBuffer<float>& main, int numSamples);
 
-    // Kit morph, applied by the timer on the message thread.
+    // Kit morph, applied by the timer on the message thread. Choosing one side leaves the other side's
+    // kit and values as they are.
     void setMorphKits (int kitA, int kitB);
+    void setMorphKitA (int kit);
+    void setMorphKitB (int kit);
     void applyKitMorph();
 
     // Dice and undo: message thread only.

@@ -29,7 +29,7 @@ TEST (EditorPainting, TwoPaintsAreIdentical)
     EXPECT_EQ (differing, 0);
 }
 
-TEST (EditorPainting, SampleTitleNamesTheSelectedDrumInItsColour)
+TEST (EditorPainting, SampleTitleNamesTheDrumTheSectionIsBoundToInItsColour)
 {
     EditorFixture fixture;
     auto& editor = *fixture.editor;
@@ -43,8 +43,16 @@ TEST (EditorPainting, SampleTitleNamesTheSelectedDrumInItsColour)
         return count;
     };
 
-    EXPECT_GT (titleColourCount (juce::Colour (0xffec7a22)), 20);   // SNARE, the default drum, in orange
+    const juce::Colour snareOrange (0xffec7a22), crashBlue (0xff3a86d8);
+    EXPECT_GT (titleColourCount (snareOrange), 20);   // SNARE, the default drum
+
+    // Until the tick that binds the knobs to the new drum, the title names the drum they still control.
     fixture.processor->selectedDrum = crash;
-    EXPECT_EQ (titleColourCount (juce::Colour (0xffec7a22)), 0);
-    EXPECT_GT (titleColourCount (juce::Colour (0xff3a86d8)), 20);
+    EXPECT_GT (titleColourCount (snareOrange), 20);
+    EXPECT_EQ (titleColourCount (crashBlue), 0);
+
+    editor.timerCallback();
+    EXPECT_EQ (editor.sampleSectionDrum, crash);
+    EXPECT_EQ (titleColourCount (snareOrange), 0);
+    EXPECT_GT (titleColourCount (crashBlue), 20);
 }

@@ -278,6 +278,41 @@ TEST (InstrumentStrip, BadgeOutlineAndDropHighlightAreDrawn)
     EXPECT_EQ (snapshotOf (strip).getPixelAt (60, 48), Palette::box);
 }
 
+TEST (InstrumentStrip, WithABadgeShownEveryDrumsNameStaysWholeBesideIt)
+{
+    EditorFixture fixture;
+    auto& processor = *fixture.processor;
+    for (int drum = 0; drum < numDrums; ++drum)
+    {
+        auto& strip = *fixture.editor->strips[(size_t) drum];
+        for (const float mode : { 0.0f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (drumDisplayNames[drum]) + " in mode " + juce::String (mode));
+            setSampleMode (processor, drum, mode);
+            strip.updateSampleMode();
+
+            // The name laid out as drawText lays it out: every letter, no ellipsis.
+            const auto area = strip.nameArea();
+            juce::GlyphArrangement glyphs;
+            glyphs.addCurtailedLineOfText (InstrumentStrip::nameFont(), drumDisplayNames[drum], 0.0f, 0.0f,
+                                           area.getWidth(), true);
+            glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Justification::centred);
+            juce::String shown;
+            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+                shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+            EXPECT_EQ (shown, drumDisplayNames[drum]);
+
+            const auto text = glyphs.getBoundingBox (0, -1, true);
+            EXPECT_TRUE (area.contains (text)) << text.toString() << " in " << area.toString();
+            // A name that touches the badge reads as one word with it.
+            constexpr float clearance = 4.0f;
+            if (mode > 0.0f)
+                EXPECT_LE (text.getRight() + clearance, strip.badgeArea().getX()) << text.toString();
+        }
+    }
+}
+
 TEST (InstrumentStrip, ADragBehindAnOpenDialogLeavesNoHighlight)
 {
     EditorFixture fixture;
@@ -350,4 +385,57 @@ TEST (InstrumentStrip, OfSeveralDroppedFilesOnlyTheFirstSampleFileLoads)
     EXPECT_EQ (sample->name, "b");
     EXPECT_EQ (sampleModeOf (processor, tambourine), 2.0f) << "Sample only stays";
     EXPECT_EQ (processor.selectedDrum.load(), tambourine);
+}
+
+TEST (InstrumentStrip, ADraggedControlsBubbleShowsItsWholeTextInsideTheWindow)
+{
+    EditorFixture fixture;
+    auto& editor = *fixture.editor;
+    auto& processor = *fixture.processor;
+
+    // The outermost controls of the first and the last strip, where a bubble centred on its control
+    // reaches past the strip. The texts keep the parameters' own form, seven decimals.
+    // knob: the index in the strip's knobs, -1 for LEVEL.
+    struct Case
+    {
+        int drum;
+        const char* suffix;
+        int knob;
+        float value;
+        const char* text;
+    };
+    const Case cases[] {
+        { kick, "TUNE", 0, -11.5f, "-11.5000000" },         { kick, "P3", 2, 0.25f, "0.2500000" },
+        { kick, "CUTOFF", 4, 20000.0f, "20000.0000000" },   { kick, "PAN", 6, -0.5f, "-0.5000000" },
+        { kick, "LEVEL", -1, 0.75f, "0.7500000" },          { tambourine, "DECAY", 1, 0.25f, "0.2500000" },
+        { tambourine, "P4", 3, 0.75f, "0.7500000" },        { tambourine, "RESO", 5, 0.5f, "0.5000000" },
+        { tambourine, "DLY", 8, 0.25f, "0.2500000" },       { tambourine, "LEVEL", -1, 0.5f, "0.5000000" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (makeParamId (c.drum, c.suffix));
+        auto& strip = *editor.strips[(size_t) c.drum];
+        auto& parameter = parameterOf (processor, c.drum, c.suffix);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (c.value));
+
+        auto& slider = c.knob >= 0 ? *strip.knobs[(size_t) c.knob].slider : strip.levelSlider;
+        EXPECT_EQ (slider.getTextFromValue (slider.getValue()), c.text);
+
+        const auto centre = slider.getLocalBounds().getCentre();
+        slider.mouseDown (mouseEventAt (slider, centre.x, centre.y));
+        auto* bubble = slider.getCurrentPopupDisplay();
+        ASSERT_NE (bubble, nullptr);
+        auto* parent = bubble->getParentComponent();
+        ASSERT_NE (parent, nullptr);
+
+        // Nothing of the bubble is cut by the component it is shown in, and it lies inside the window.
+        EXPECT_TRUE (parent->getLocalBounds().contains (bubble->getBounds()))
+            << bubble->getBounds().toString() << " in " << parent->getLocalBounds().toString();
+        EXPECT_TRUE (editor.getLocalBounds().contains (editor.getLocalArea (parent, bubble->getBounds())));
+        const auto font = slider.getLookAndFeel().getSliderPopupFont (slider);
+        EXPECT_GE (bubble->getWidth(), font.getStringWidth (c.text));
+
+        slider.mouseUp (mouseEventAt (slider, centre.x, centre.y));
+    }
 }

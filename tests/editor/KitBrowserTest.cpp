@@ -129,7 +129,7 @@ TEST (KitBrowser, KitBoxAndFactoryButtonsLoadTheirKits)
     EXPECT_EQ (counter.writes, 0);
 }
 
-TEST (KitBrowser, FromAndToChooseTheMorphKitsAndAnEmptyBoxNeverMorphsFromDefaults)
+TEST (KitBrowser, FromAndToChooseTheMorphKitsAndAPickBesideAnEmptyBoxTakesEffect)
 {
     KitBrowserFixture fixture;
     auto& editor = *fixture.editor;
@@ -154,11 +154,59 @@ TEST (KitBrowser, FromAndToChooseTheMorphKitsAndAnEmptyBoxNeverMorphsFromDefault
     EXPECT_EQ (editor.fromKitBox.getSelectedId(), 0);
     EXPECT_EQ (editor.toKitBox.getSelectedId(), 9);
 
+    ASSERT_EQ (processor.morphA, -1);
     editor.toKitBox.setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (processor.morphValuesA, valuesOfX);
+    EXPECT_EQ (processor.morphB, 3) << "the pick in TO is what the morph blends to";
+    EXPECT_EQ (processor.morphValuesB, processor.getKitValues (3));
+    EXPECT_EQ (processor.morphValuesA, valuesOfX) << "FROM keeps blending from x, never from defaults";
+    fixture.tick();
+    EXPECT_EQ (editor.fromKitBox.getSelectedId(), 0);
+    EXPECT_EQ (editor.toKitBox.getSelectedId(), 4);
+
     editor.fromKitBox.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (processor.morphA, 2);
     EXPECT_EQ (processor.morphB, 3);
+}
+
+TEST (KitBrowser, FromAndToFollowAHostRestoreAndAPickKeepsTheOtherSidesRestoredKit)
+{
+    KitBrowserFixture fixture;
+    auto& editor = *fixture.editor;
+    auto& processor = fixture.processor();
+    auto stateWithMorphKits = [] (int kitA, int kitB)
+    {
+        VantrelAudioProcessor saved;
+        saved.setMorphKits (kitA, kitB);
+        juce::MemoryBlock state;
+        saved.getStateInformation (state);
+        return state;
+    };
+
+    // A host preset restored with the window open: the boxes show its morph kits on the next tick,
+    // without choosing them again.
+    const auto preset = stateWithMorphKits (2, 11);
+    processor.setStateInformation (preset.getData(), (int) preset.getSize());
+    ParameterWriteCounter counter (processor);
+    fixture.tick();
+    EXPECT_EQ (editor.fromKitBox.getSelectedId(), 3);
+    EXPECT_EQ (editor.toKitBox.getSelectedId(), 12);
+    EXPECT_FALSE (processor.morphNeedsUpdate);
+    EXPECT_EQ (counter.writes, 0);
+
+    editor.toKitBox.setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (processor.morphA, 2);
+    EXPECT_EQ (processor.morphB, 4);
+
+    // A pick before the next tick: the other side keeps the restored kit, not the box's old one.
+    const auto undo = stateWithMorphKits (6, 7);
+    processor.setStateInformation (undo.getData(), (int) undo.getSize());
+    editor.fromKitBox.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (processor.morphA, 1);
+    EXPECT_EQ (processor.morphB, 7);
+    EXPECT_EQ (processor.morphValuesB, processor.getKitValues (7));
+    fixture.tick();
+    EXPECT_EQ (editor.fromKitBox.getSelectedId(), 2);
+    EXPECT_EQ (editor.toKitBox.getSelectedId(), 8);
 }
 
 TEST (KitBrowser, RefreshingTheListsLoadsNoKitAndChangesNoMorph)

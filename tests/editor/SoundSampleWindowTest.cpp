@@ -273,6 +273,47 @@ TEST_F (EditorWindow, LoadSampleGoesToTheDrumSelectedWhenPressedAndReportsTheLoa
     EXPECT_EQ (processor.sampleChangeCount.load(), changes);
 }
 
+TEST_F (EditorWindow, ChoosersOpenInTheNearestFolderThatExistsWithNoFileNameTyped)
+{
+    WindowEditor fixture;
+    auto& editor = *fixture.editor;
+    auto expectOpenIn = [] (const juce::File& folder)
+    {
+        auto* chooser = openChooser();
+        ASSERT_NE (chooser, nullptr);
+        auto* browser = findChild<juce::FileBrowserComponent> (*chooser);
+        auto* fileName = browser != nullptr ? findChild<juce::TextEditor> (*browser) : nullptr;
+        ASSERT_NE (fileName, nullptr);
+        EXPECT_EQ (browser->getRoot().getFullPathName(), folder.getFullPathName());
+        EXPECT_EQ (fileName->getText(), "");
+        EXPECT_EQ (browser->getNumSelectedFiles(), 0);
+        pressButton (*chooser, "Cancel");
+        EXPECT_TRUE (pumpMessagesUntil ([] { return numModals() == 0; }));
+    };
+    auto openSampleChooser = [&editor] { click (editor.loadSampleButton); };
+    auto openSoundChooser = [&editor] { editor.showSoundFileChooser (kick); };
+
+    // A new user: no Documents folder yet, then no library in it, then a library with sounds.
+    const auto home = currentTestHome();
+    const auto documents = home.getChildFile ("Documents");
+    const auto sounds = KitLibrary::getUserDataFolder().getChildFile ("Sounds");
+    ASSERT_FALSE (documents.exists());
+    const std::tuple<std::function<void()>, juce::File, juce::File> steps[] {
+        { [] {}, home, home },
+        { [&] { documents.createDirectory(); }, documents, documents },
+        { [&] { sounds.getChildFile ("KICK").createDirectory(); }, documents, sounds },
+    };
+    for (const auto& [prepare, sampleFolder, soundFolder] : steps)
+    {
+        prepare();
+        SCOPED_TRACE (sampleFolder.getFullPathName() + " / " + soundFolder.getFullPathName());
+        openSampleChooser();
+        expectOpenIn (sampleFolder);
+        openSoundChooser();
+        expectOpenIn (soundFolder);
+    }
+}
+
 TEST_F (EditorWindow, ClosingTheEditorClosesItsSoundDialogsAndChoosersWithoutActing)
 {
     WindowEditor fixture;
