@@ -1,9 +1,11 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryMessages.h"
+#include "support/LinuxOnly.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <set>
 #include <thread>
 
 // Two plug-in instances sharing one library, each on a thread of its own: the writers keep no state
@@ -111,4 +113,46 @@ TEST (LibraryWriteRace, TwoImportersOfOneFileWriteAWholeFileForEveryImportTheyRe
         EXPECT_EQ (root->getStringAttribute ("name"), file.getFileNameWithoutExtension());
         EXPECT_EQ (readParamElements (*root), originalValues);
     }
+}
+
+TEST (LibraryWriteRace, TwoInstancesTrashingKitsOfOneNameKeepEveryOne)
+{
+    VANTREL_LINUX_ONLY ("the freedesktop.org trash");
+    constexpr int kitsPerWriter = 30;
+    std::vector<juce::File> kits[2];
+    std::set<juce::String> texts;
+    for (int i : { 0, 1 })
+        for (int n = 0; n < kitsPerWriter; ++n)
+        {
+            kits[i].push_back (writeKit ("Pack " + juce::String (i) + "-" + juce::String (n) + "/Funk.v52kit",
+                                         "<PARAM id=\"KICK_TUNE\" value=\"" + juce::String (i * kitsPerWriter + n) + ".0\"/>"));
+            texts.insert (kits[i].back().loadFileAsString());
+        }
+    const std::unique_ptr<VantrelAudioProcessor> writers[] = { makeProcessorOfVersion (1), makeProcessorOfVersion (2) };
+
+    std::atomic<int> failedDeletions { 0 };
+    std::vector<std::thread> threads;
+    for (int i : { 0, 1 })
+        threads.emplace_back ([&, i]
+        {
+            auto& library = writers[i]->kitLibrary;
+            for (const auto& kit : kits[i])
+            {
+                library.rescanKits();
+                if (! library.deleteKit (library.indexOfKitFile (kit)))
+                    ++failedDeletions;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (failedDeletions, 0);
+    const auto trash = currentTestHome().getChildFile (".local/share/Trash");
+    std::set<juce::String> trashedTexts;
+    for (const auto& file : trash.getChildFile ("files").findChildFiles (juce::File::findFiles, false))
+        trashedTexts.insert (file.loadFileAsString());
+    EXPECT_EQ (trashedTexts.size(), texts.size());
+    EXPECT_TRUE (trashedTexts == texts);
+    EXPECT_EQ (trash.getChildFile ("info").findChildFiles (juce::File::findFiles, false, "*.trashinfo").size(), 2 * kitsPerWriter);
+    EXPECT_EQ (trash.getChildFile ("info").getNumberOfChildFiles (juce::File::findFiles), 2 * kitsPerWriter);   // no temporary left
 }
