@@ -33,8 +33,20 @@ NameClaim createFileExclusively (const juce::File& file)
 
 bool replaceFileAtomically (const juce::File& source, const juce::File& target)
 {
-    return MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // Windows refuses to replace a file that someone holds open at that moment (another instance
+    // reading it, a virus scanner); such holds are short, so the replacement is tried for a while.
+    constexpr int attempts = 50, millisecondsBetweenAttempts = 2;
+    for (int attempt = 1;; ++attempt)
+    {
+        if (MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return true;
+
+        const auto error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == attempts)
+            return false;
+        Sleep (millisecondsBetweenAttempts);
+    }
 }
 
 NameClaim moveFileToFreeName (const juce::File& source, const juce::File& target)

@@ -4,7 +4,7 @@
 
 // The few file operations that the library needs in one step, which juce::File does not offer: its
 // moves fall back to deleting the target and copying, which another writer can see half done. Each
-// call here is one system call (POSIX, or the Windows API), so that a second writer, in this process
+// takes effect in one system call (POSIX, or the Windows API), so that a second writer, in this process
 // or another, finds the name either free or taken, and a reader finds the old file or the new one.
 
 enum class NameClaim

@@ -5,7 +5,6 @@
 
 namespace
 {
-
 // Writes the bytes into the file and tells whether all of them reached the disk. A short write (a
 // nearly full disk, a file size limit) is no error to juce::FileOutputStream while the bytes still fit
 // its buffer, so only the size the file has on the disk tells.

@@ -18,8 +18,8 @@ bool isUnfitForAFileName (juce::juce_wchar c)
     return (c >= 0x01 && c <= 0x1f) || c == 0x7f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// What juce::File::createLegalFileName removes (which also cuts a name at 128 characters, however few
-// bytes they take).
+// What juce::File::createLegalFileName removes. That rule itself is not used, since it also cuts a name
+// at 128 characters, however many bytes they take.
 constexpr const char* charactersJuceRemoves = "\"#@,;:<>*^|?\\/";
 
 juce::String withoutUnfitCharacters (const juce::String& name)

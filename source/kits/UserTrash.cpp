@@ -38,8 +38,9 @@ juce::MemoryBlock makeTrashInfo (const juce::File& original)
 juce::String makeTrashName (const juce::File& file, int number)
 {
     const auto numberPart = number > 1 ? "." + juce::String (number) : juce::String();
-    const auto room = maxFileNameBytes - (int) (juce::String (".trashinfo") + numberPart + file.getFileExtension()).getNumBytesAsUTF8();
-    return cutToUtf8Bytes (file.getFileNameWithoutExtension(), room) + numberPart + file.getFileExtension();
+    const auto ending = numberPart + file.getFileExtension();
+    const auto room = maxFileNameBytes - (int) (ending + ".trashinfo").getNumBytesAsUTF8();
+    return cutToUtf8Bytes (file.getFileNameWithoutExtension(), room) + ending;
 }
 } // namespace
 
