@@ -1,6 +1,5 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileTestSupport.h"
-#include "kits/LibraryMessages.h"
 #include "support/LinuxOnly.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@ std::unique_ptr<VantrelAudioProcessor> makeProcessorOfVersion (int version)
         parameter->setValueNotifyingHost (random.nextFloat());
     return processor;
 }
-
 } // namespace
 
 TEST (LibraryWriteRace, AReaderAlwaysFindsOneWholeVersionOfAKitTwoWritersSave)
