@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class FreeFileNames;
+
 // One user kit file: its pack (the folder holding it, "My Kits" directly in Kits) and its name.
 struct KitEntry
 {
@@ -96,8 +98,8 @@ public:
     void addSampleElements (juce::XmlElement& parent, int drum) const;
     static void addParamElements (juce::XmlElement& parent, const KitValues& values);
     // Writes a copy of the element, named after its file, to the wanted file or, when that exists,
-    // to its first free numbered sibling.
-    static bool saveElementToFile (const juce::XmlElement& element, const juce::File& wantedFile);
+    // to its first free numbered sibling (of those `names` has not handed out yet); never over a file.
+    static bool saveElementToFile (const juce::XmlElement& element, const juce::File& wantedFile, FreeFileNames& names);
 
     juce::AudioProcessorValueTreeState& parameters;
     std::vector<KitEntry> userKits;   // sorted by pack, then name, ignoring case

@@ -44,23 +44,28 @@ void KitLibrary::addSampleElements (juce::XmlElement& parent, int drum) const
     }
 }
 
-bool KitLibrary::saveElementToFile (const juce::XmlElement& element, const juce::File& wantedFile)
+bool KitLibrary::saveElementToFile (const juce::XmlElement& element, const juce::File& wantedFile, FreeFileNames& names)
 {
     wantedFile.getParentDirectory().createDirectory();
-    const auto file = firstFreeFileLike (wantedFile);
 
     juce::XmlElement named (element);
-    named.setAttribute ("name", file.getFileNameWithoutExtension());
-    return writeLibraryFile (named, file);
+    const auto nameAfterFile = [&named] (const juce::File& file)
+    {
+        named.setAttribute ("name", file.getFileNameWithoutExtension());
+        return formatLibraryFile (named);
+    };
+    return writeLibraryFileToFreeName (wantedFile, names, nameAfterFile) != juce::File();
 }
 
 juce::String KitLibrary::saveKit (const juce::String& kitName, const juce::String& packName)
 {
-    const auto name = kitName.trim();
+    // The names as the library keeps them, which the file and the kit list show alike.
+    const auto name = toLibraryName (kitName);
     if (name.isEmpty())
         return {};
 
-    const auto pack = packName.trim().isEmpty() ? juce::String (defaultPackName) : packName.trim();
+    const auto typedPack = toLibraryName (packName);
+    const auto pack = typedPack.isEmpty() ? juce::String (defaultPackName) : typedPack;
     const auto file = getKitFile (pack, name);
     file.getParentDirectory().createDirectory();
 
@@ -80,7 +85,7 @@ juce::String KitLibrary::saveKit (const juce::String& kitName, const juce::Strin
 
 juce::String KitLibrary::saveSound (int drum, const juce::String& soundName)
 {
-    const auto name = soundName.trim();
+    const auto name = toLibraryName (soundName);
     if (name.isEmpty() || ! juce::isPositiveAndBelow (drum, numDrums))
         return {};
 

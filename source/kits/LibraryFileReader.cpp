@@ -19,10 +19,12 @@ juce::String readText (const juce::File& file, juce::int64 maxBytes)
 
     // Read no further than the limit: a file may grow, or be a link to a device that never ends. The
     // block starts at the file's size, so that a large file is not copied over and over as it grows.
+    // It is read to its end: juce::MemoryOutputStream would stop at the size of the file that has the
+    // name by then, which is another one once a save replaced the file while it was open.
     juce::MemoryBlock bytes ((size_t) juce::jlimit ((juce::int64) 0, maxBytes, in.getTotalLength()) + 1);
     {
         juce::MemoryOutputStream out (bytes, false);
-        out.writeFromInputStream (in, maxBytes + 1);
+        out.OutputStream::writeFromInputStream (in, maxBytes + 1);
     }
     if (bytes.getSize() > (size_t) maxBytes)
         return {};

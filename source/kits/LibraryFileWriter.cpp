@@ -1,18 +1,18 @@
 #include "kits/LibraryFileWriter.h"
 
-#include "kits/LibraryFileFormat.h"
 #include "kits/LibraryFileReader.h"
+#include "kits/LibraryNames.h"
 
 namespace
 {
-// Writes the bytes into a new file and tells whether all of them reached the disk. A short write (a
+// Writes the bytes into the file and tells whether all of them reached the disk. A short write (a
 // nearly full disk, a file size limit) is no error to juce::FileOutputStream while the bytes still fit
 // its buffer, so only the size the file has on the disk tells.
-bool writeNewFile (const juce::File& file, const juce::MemoryBlock& content)
+bool writeIntoEmptyFile (const juce::File& file, const juce::MemoryBlock& content)
 {
     {
         juce::FileOutputStream out (file);
-        if (! out.openedOk() || ! out.write (content.getData(), content.getSize()))
+        if (! out.openedOk() || out.getPosition() != 0 || ! out.write (content.getData(), content.getSize()))
             return false;
 
         out.flush();   // also syncs the file to the disk, so the replacement never exposes a partial file
@@ -20,6 +20,31 @@ bool writeNewFile (const juce::File& file, const juce::MemoryBlock& content)
             return false;
     }
     return file.getSize() == (juce::int64) content.getSize();
+}
+
+// A new file beside the target holding the bytes, under a name no other writer holds: created only
+// where nothing stands yet. juce::File() when it could not be written (and then none is left behind).
+juce::File writeTemporarySibling (const juce::File& target, const juce::MemoryBlock& content)
+{
+    if (target.isDirectory() || ! target.getParentDirectory().isDirectory() || content.isEmpty())
+        return {};
+
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        const auto temporary = makeTemporaryFileFor (target);
+        const auto claim = createFileExclusively (temporary);
+        if (claim == NameClaim::failed)
+            return {};
+        if (claim == NameClaim::taken)
+            continue;
+
+        if (writeIntoEmptyFile (temporary, content))
+            return temporary;
+
+        temporary.deleteFile();
+        return {};
+    }
+    return {};
 }
 
 // A little more than the text of the element takes: its attributes' names and values and room for
@@ -47,27 +72,61 @@ juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root)
         juce::MemoryOutputStream out (text, false);
         root.writeTo (out, juce::XmlElement::TextFormat());
     }
+    if ((juce::int64) text.getSize() > maxLibraryFileBytesFor (root))
+        return {};
     return text;
 }
 
-juce::File temporaryFileFor (const juce::File& target)
+juce::File makeTemporaryFileFor (const juce::File& target)
 {
-    return target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName(), ".partial", false);
+    // Random enough that writers seldom meet on one name; createFileExclusively settles it when they do.
+    juce::Random random;
+    return target.getSiblingFile (".v52-" + juce::String::toHexString (random.nextInt64()) + ".partial");
 }
 
 bool writeFileWhole (const juce::File& target, const juce::MemoryBlock& content)
 {
-    if (target.isDirectory() || ! target.getParentDirectory().isDirectory() || content.isEmpty())
+    const auto temporary = writeTemporarySibling (target, content);
+    if (temporary == juce::File())
         return false;
 
-    // juce::XmlElement::writeTo (File) would name its temporary file after the target's extension. The
-    // temporary file goes when this returns, so a failed write leaves nothing behind.
-    const juce::TemporaryFile temporary (target, temporaryFileFor (target));
-    return writeNewFile (temporary.getFile(), content) && temporary.overwriteTargetFileWithTemporary();
+    if (replaceFileAtomically (temporary, target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+
+NameClaim writeFileIfFree (const juce::File& target, const juce::MemoryBlock& content)
+{
+    const auto temporary = writeTemporarySibling (target, content);
+    if (temporary == juce::File())
+        return NameClaim::failed;
+
+    const auto claim = moveFileToFreeName (temporary, target);
+    if (claim != NameClaim::claimed)
+        temporary.deleteFile();
+    return claim;
 }
 
 bool writeLibraryFile (const juce::XmlElement& root, const juce::File& target)
 {
-    const auto content = formatLibraryFile (root);
-    return (juce::int64) content.getSize() <= maxLibraryFileBytesFor (root) && writeFileWhole (target, content);
+    return writeFileWhole (target, formatLibraryFile (root));
+}
+
+juce::File writeLibraryFileToFreeName (const juce::File& wanted, FreeFileNames& names, const LibraryFileForName& fileFor)
+{
+    if (wanted.isDirectory())
+        return {};
+
+    for (;;)
+    {
+        // Another writer may claim the name between the look and the write: then the next one.
+        const auto file = names.next (wanted);
+        const auto claim = writeFileIfFree (file, fileFor (file));
+        if (claim == NameClaim::claimed)
+            return file;
+        if (claim == NameClaim::failed)
+            return {};
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "kits/LibraryFileFormat.h"
 #include "kits/LibraryFileReader.h"
+#include "kits/LibraryNames.h"
 
 namespace
 {
@@ -24,11 +25,13 @@ ImportResult KitLibrary::importFile (const juce::File& file)
         return result;
     }
 
-    auto importItem = [&result] (const juce::XmlElement& item, const juce::File& wantedFile)
+    // One search for free names over the whole file, so that many kits of one name are numbered in one pass.
+    FreeFileNames names;
+    auto importItem = [&result, &names] (const juce::XmlElement& item, const juce::File& wantedFile)
     {
         if (! hasOnlyIntactSamples (item))
             ++result.damaged;
-        else if (saveElementToFile (item, wantedFile))
+        else if (saveElementToFile (item, wantedFile, names))
             ++result.imported;
         else
             ++result.notWritten;

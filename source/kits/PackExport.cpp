@@ -28,8 +28,11 @@ juce::File KitLibrary::exportPack (const juce::String& packName, const juce::Fil
         return {};
 
     // The writer refuses a pack larger than an import reads, so every pack written can be brought back.
-    const auto file = chosenFile.hasFileExtension (packFileExtension)
-                          ? chosenFile
-                          : firstFreeFileLike (chosenFile.withFileExtension (packFileExtension));
-    return writeLibraryFile (root, file) ? file : juce::File();
+    if (chosenFile.hasFileExtension (packFileExtension))
+        return writeLibraryFile (root, chosenFile) ? chosenFile : juce::File();
+
+    FreeFileNames names;
+    const auto text = formatLibraryFile (root);
+    return writeLibraryFileToFreeName (chosenFile.withFileExtension (packFileExtension), names,
+                                       [&text] (const juce::File&) { return text; });
 }

@@ -1,6 +1,7 @@
 #include "kits/UserTrash.h"
 
 #include "kits/LibraryFileWriter.h"
+#include "kits/LibraryNames.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
@@ -31,6 +32,16 @@ juce::MemoryBlock makeTrashInfo (const juce::File& original)
          << "DeletionDate=" << juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S") << "\n";
     return info.getMemoryBlock();
 }
+
+// The name of the file's trashed copy: Funk.v52kit, then Funk.2.v52kit ... Its entry's name adds
+// ".trashinfo", and must fit a file name too.
+juce::String makeTrashName (const juce::File& file, int number)
+{
+    const auto numberPart = number > 1 ? "." + juce::String (number) : juce::String();
+    const auto ending = numberPart + file.getFileExtension();
+    const auto room = maxFileNameBytes - (int) (ending + ".trashinfo").getNumBytesAsUTF8();
+    return cutToUtf8Bytes (file.getFileNameWithoutExtension(), room) + ending;
+}
 } // namespace
 
 juce::File getHomeTrashFolder()
@@ -53,21 +64,29 @@ bool moveToUserTrash (const juce::File& file)
     if (filesFolder.createDirectory().failed() || infoFolder.createDirectory().failed())
         return false;
 
-    // A name that neither the trashed files nor their entries use yet: Funk.v52kit, Funk.2.v52kit ...
-    auto trashName = file.getFileName();
-    for (int number = 2; filesFolder.getChildFile (trashName).exists()
-                         || infoFolder.getChildFile (trashName + ".trashinfo").exists(); ++number)
-        trashName = file.getFileNameWithoutExtension() + "." + juce::String (number) + file.getFileExtension();
+    // A name that neither the trashed files nor their entries use yet. Whoever writes the entry owns the
+    // name, so it is claimed whole or not at all: another program trashing a file of the same name at
+    // the same time takes the next one.
+    const auto info = makeTrashInfo (file);
+    for (int number = 1;; ++number)
+    {
+        const auto trashName = makeTrashName (file, number);
+        if (filesFolder.getChildFile (trashName).exists())
+            continue;
 
-    const auto infoFile = infoFolder.getChildFile (trashName + ".trashinfo");
-    if (! writeFileWhole (infoFile, makeTrashInfo (file)))
+        const auto infoFile = infoFolder.getChildFile (trashName + ".trashinfo");
+        const auto claim = writeFileIfFree (infoFile, info);
+        if (claim == NameClaim::taken)
+            continue;
+        if (claim == NameClaim::failed)
+            return false;
+
+        if (file.moveFileTo (filesFolder.getChildFile (trashName)))
+            return true;
+
+        infoFile.deleteFile();
         return false;
-
-    if (file.moveFileTo (filesFolder.getChildFile (trashName)))
-        return true;
-
-    infoFile.deleteFile();
-    return false;
+    }
 }
 
 #else

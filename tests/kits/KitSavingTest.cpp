@@ -115,7 +115,7 @@ TEST (KitSaving, ALeftoverTemporaryFileIsNeverAKit)
     EXPECT_EQ (listFilesBelow (KitLibrary::getKitsFolder()), juce::StringArray ({ "Live/Groove.v52kit" }));
 
     // As a crash in the middle of a save would leave it.
-    const auto leftover = temporaryFileFor (kitFile);
+    const auto leftover = makeTemporaryFileFor (kitFile);
     ASSERT_TRUE (kitFile.copyFileTo (leftover));
     library.rescanKits();
     ASSERT_EQ (library.userKits.size(), 1u);

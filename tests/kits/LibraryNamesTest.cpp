@@ -1,0 +1,198 @@
+#include "kits/LibraryFileReader.h"
+#include "kits/LibraryFileTestSupport.h"
+#include "kits/LibraryFileWriter.h"
+#include "kits/LibraryMessages.h"
+#include "kits/LibraryNames.h"
+#include "support/LinuxOnly.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace
+{
+juce::String repeated (const char* utf8, int times)
+{
+    return juce::String::repeatedString (juce::String::fromUTF8 (utf8), times);
+}
+
+int utf8Bytes (const juce::String& text)
+{
+    return (int) text.getNumBytesAsUTF8();
+}
+
+// Whether a name holds a control character or a bidirectional override, embedding or isolate.
+bool holdsUnfitCharacter (const juce::String& name)
+{
+    for (auto c : name)
+        if (c < 0x20 || c == 0x7f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069))
+            return true;
+    return false;
+}
+
+juce::File writeOutsideFile (const juce::String& name, const juce::String& text)
+{
+    const auto file = currentTestHome().getChildFile ("Downloads").getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text);
+    return file;
+}
+
+// Names that the file system and the editor alike cannot do with.
+const juce::String cjk80 = repeated ("\xe9\xbc\x93", 80);          // 240 bytes
+const juce::String emoji60 = repeated ("\xf0\x9f\xa5\x81", 60);    // 240 bytes
+const juce::String eAcute125 = repeated ("\xc3\xa9", 125);         // 250 bytes
+} // namespace
+
+TEST (LibraryNames, UnfitCharactersGoLikeTheOtherIllegalOnes)
+{
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "Line\nBreak", "LineBreak" },
+        { "Tab\tKit", "TabKit" },
+        { juce::String::fromUTF8 ("Bell\x07\x01\x1f\x7f"), "Bell" },
+        { juce::String::fromUTF8 ("\xe2\x80\xae" "evil.exe"), "evil.exe" },                     // U+202E
+        { juce::String::fromUTF8 ("a\xe2\x80\xaa" "b\xe2\x80\xac" "c"), "abc" },                   // U+202A, U+202C
+        { juce::String::fromUTF8 ("x\xe2\x81\xa6" "y\xe2\x81\xa9"), "xy" },                       // U+2066, U+2069
+        { juce::String::fromUTF8 ("Keep\xe2\x80\x8f" "this"), juce::String::fromUTF8 ("Keep\xe2\x80\x8f" "this") },   // a mark, no override
+        { "Kit\r\n", "Kit" },
+        { juce::String::fromUTF8 ("\x01\x02"), "Kit" },
+        { juce::String::fromUTF8 ("C\x01ON"), "CON_" },
+        { juce::String::fromUTF8 ("Funk.\x7f"), "Funk" },
+        { "Deep: Cuts?", "Deep Cuts" },
+    };
+    for (const auto& [name, fileName] : cases)
+    {
+        SCOPED_TRACE (name.toRawUTF8());
+        EXPECT_EQ (toLibraryFileName (name, "Kit"), fileName);
+        EXPECT_EQ (KitLibrary::getKitFile (name, "Kit").getParentDirectory().getFileName(), toLibraryFileName (name, defaultPackName));
+        EXPECT_EQ (KitLibrary::getSoundFile (kick, name).getFileName(), toLibraryFileName (name, "Sound") + ".v52sound");
+    }
+}
+
+TEST (LibraryNames, LongNamesAreCutToFitAFileNameOnACharacterBoundary)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String name, kept;
+    };
+    const Case cases[] = {
+        { "80 CJK characters", cjk80, cjk80 },
+        { "60 emoji", emoji60, emoji60 },
+        { "125 e-acute", eAcute125, repeated ("\xc3\xa9", 122) },
+        { "300 letters", repeated ("a", 300), repeated ("a", maxLibraryNameBytes) },
+        { "a cut before a blank", repeated ("a", 244) + " b", repeated ("a", 244) },
+        { "a cut inside an emoji", repeated ("a", 243) + juce::String::fromUTF8 ("\xf0\x9f\xa5\x81"), repeated ("a", 243) },
+        { "short", "  Funk ", "Funk" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EXPECT_EQ (toLibraryName (c.name), c.kept);
+        EXPECT_EQ (toLibraryFileName (c.name, "Kit"), c.kept);
+        for (const auto& file : { KitLibrary::getKitFile (c.name, c.name), KitLibrary::getSoundFile (kick, c.name) })
+        {
+            EXPECT_LE (utf8Bytes (file.getFileName()), maxFileNameBytes);
+            EXPECT_LE (utf8Bytes (makeTemporaryFileFor (file).getFileName()), maxFileNameBytes);
+        }
+    }
+    EXPECT_EQ (toLibraryFileName (repeated ("a", 400), "Kit").length(), maxLibraryNameBytes);   // JUCE's rule would stop at 128
+}
+
+TEST (LibraryNames, LongNamesAreSavedImportedAndListedAsCut)
+{
+    const juce::String names[] = { cjk80, emoji60, eAcute125 };
+    for (int n = 0; n < 3; ++n)
+    {
+        const auto& name = names[n];
+        SCOPED_TRACE (name.substring (0, 4).toRawUTF8());
+        const ScopedHome home (currentTestHome().getChildFile ("home " + juce::String (n)));
+        VantrelAudioProcessor processor;
+        auto& library = processor.kitLibrary;
+        const auto kept = toLibraryName (name);
+
+        const juce::File kit (library.saveKit (name, name));
+        ASSERT_TRUE (kit.existsAsFile());
+        ASSERT_EQ (library.userKits.size(), 1u);
+        EXPECT_EQ (library.userKits[0].name, kept);
+        EXPECT_EQ (library.userKits[0].pack, kept);
+        EXPECT_EQ (juce::XmlDocument::parse (kit)->getStringAttribute ("name"), kept);
+        EXPECT_EQ (juce::XmlDocument::parse (kit)->getStringAttribute ("pack"), kept);
+
+        const juce::File sound (library.saveSound (kick, name));
+        ASSERT_TRUE (sound.existsAsFile());
+        EXPECT_EQ (library.listSounds (kick)[0].name, kept);
+        EXPECT_EQ (juce::XmlDocument::parse (sound)->getStringAttribute ("name"), kept);
+
+        // Imported beside itself, twice: the numbered names are cut to make room for the number.
+        const auto outside = writeOutsideFile ("k.v52kit", kit.loadFileAsString());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ (describeImport (library.importFile (outside)), "1 item imported.");
+        ASSERT_EQ (library.userKits.size(), 3u);
+        for (const auto& entry : library.userKits)
+        {
+            EXPECT_LE (utf8Bytes (entry.file.getFileName()), maxFileNameBytes);
+            EXPECT_EQ (juce::XmlDocument::parse (entry.file)->getStringAttribute ("name"), entry.name);
+        }
+
+        // And it goes to the trash, whose entry adds to the name.
+#if JUCE_LINUX
+        EXPECT_TRUE (library.deleteKit (0));
+        EXPECT_EQ (library.userKits.size(), 2u);
+#endif
+    }
+}
+
+TEST (LibraryNames, NamesFromImportedFilesNeverBringControlCharactersIntoTheLibrary)
+{
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    const auto kit = [] (const char* name) { return "<VANTREL52_KIT name=\"" + juce::String (name) + "\"><PARAM id=\"KICK_TUNE\" value=\"1.0\"/></VANTREL52_KIT>"; };
+
+    // Written as character references, as XML carries them (&#10; is a line break, &#x202E; an override).
+    const auto pack = writeOutsideFile ("p.v52pack", "<VANTREL52_PACK name=\"Road&#10;Trip&#x202E;\">" + kit ("One&#13;&#10;Two")
+                                                     + kit ("&#x2066;Bell&#9;&#x2069;") + "</VANTREL52_PACK>");
+    const auto sound = writeOutsideFile ("s.v52sound", "<VANTREL52_SOUND name=\"Boom&#10;&#x202D;\" instrument=\"0\"/>");
+    EXPECT_EQ (describeImport (library.importFile (pack)), "2 items imported.");
+    EXPECT_EQ (describeImport (library.importFile (sound)), "1 item imported.");
+
+    EXPECT_EQ (listFilesBelow (KitLibrary::getUserDataFolder()),
+               juce::StringArray ({ "Kits/RoadTrip/Bell.v52kit", "Kits/RoadTrip/OneTwo.v52kit", "Sounds/KICK/Boom.v52sound" }));
+    for (const auto& file : KitLibrary::getUserDataFolder().findChildFiles (juce::File::findFilesAndDirectories, true))
+        EXPECT_FALSE (holdsUnfitCharacter (file.getFileName())) << file.getFullPathName();
+}
+
+TEST (LibraryNames, FreeNamesForManyItemsOfOneNameCostOneProbeEach)
+{
+    // A folder on a counting make-believe disk, already holding Funk and Funk3.
+    std::set<juce::String> taken { "Funk.v52kit", "Funk3.v52kit" };
+    int probes = 0;
+    FreeFileNames names ([&] (const juce::File& file)
+    {
+        ++probes;
+        return taken.count (file.getFileName()) > 0;
+    });
+
+    const auto wanted = currentTestHome().getChildFile ("Funk.v52kit");
+    constexpr int items = 2000;
+    juce::StringArray handedOut;
+    for (int i = 0; i < items; ++i)
+    {
+        const auto file = names.next (wanted);
+        taken.insert (file.getFileName());   // as its writer claims it
+        handedOut.add (file.getFileNameWithoutExtension());
+    }
+    EXPECT_EQ (handedOut[0], "Funk2");
+    EXPECT_EQ (handedOut[1], "Funk4");
+    EXPECT_EQ (handedOut[items - 1], "Funk" + juce::String (items + 2));
+    EXPECT_LE (probes, items + 3);
+
+    // Each wanted name has a search of its own, and JUCE's numbering rules.
+    const std::pair<const char*, const char*> firstNumbered[] = {
+        { "Kit 1.v52kit", "Kit 1_2" }, { "Kit (3).v52kit", "Kit (4)" }, { "Live (take).v52kit", "Live (take)(2)" },
+    };
+    for (const auto& [name, numbered] : firstNumbered)
+    {
+        taken.insert (name);
+        EXPECT_EQ (names.next (wanted.getSiblingFile (name)).getFileNameWithoutExtension(), numbered);
+    }
+}
