@@ -18,8 +18,8 @@ bool isUnfitForAFileName (juce::juce_wchar c)
     return (c >= 0x01 && c <= 0x1f) || c == 0x7f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// What juce::File::createLegalFileName removes. That rule itself is not used, since it also cuts a name
-// at 128 characters, however many bytes they take.
+// What juce::File::createLegalFileName removes. That rule itself is not used, since its cut at 128
+// characters may leave more bytes than a file name holds.
 constexpr const char* charactersJuceRemoves = "\"#@,;:<>*^|?\\/";
 
 juce::String withoutUnfitCharacters (const juce::String& name)
@@ -48,7 +48,7 @@ juce::String cutToUtf8Bytes (const juce::String& text, int maxBytes)
 
 juce::String toLibraryName (const juce::String& name)
 {
-    return cutToUtf8Bytes (name.trim(), maxLibraryNameBytes).trimEnd();
+    return cutToUtf8Bytes (name.trim().substring (0, maxLibraryNameCharacters), maxLibraryNameBytes).trimEnd();
 }
 
 juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback)

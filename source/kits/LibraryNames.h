@@ -19,11 +19,15 @@ inline constexpr const char* defaultPackName = "My Kits";
 inline constexpr int maxFileNameBytes = 255;
 inline constexpr int maxLibraryNameBytes = maxFileNameBytes - 9 - 1;
 
+// Names were always cut at 128 characters (JUCE's legal-name rule), and files saved so are named so:
+// a longer name keeps that cut, so that saving it again replaces its file instead of adding another.
+inline constexpr int maxLibraryNameCharacters = 128;
+
 // The text cut to at most maxBytes bytes of UTF-8, never inside a character.
 juce::String cutToUtf8Bytes (const juce::String& text, int maxBytes);
 
-// A pack, kit or sound name as the library keeps it: trimmed and cut to maxLibraryNameBytes (trimmed
-// again, so that the cut leaves no blank at the end). Files store this name and are named after it.
+// A pack, kit or sound name as the library keeps it: trimmed and cut to maxLibraryNameCharacters and
+// maxLibraryNameBytes (trimmed again, so that the cut leaves no blank at the end). Files store this name and are named after it.
 juce::String toLibraryName (const juce::String& name);
 
 // Turns a pack, kit or sound name, typed by the user or read from a file, into a plain file or folder
