@@ -8,6 +8,23 @@ namespace
 {
 constexpr float fixedToFloat = 1.0f / static_cast<float> (0x7fffffff);
 
+// Metadata blocks besides the stream info (pictures, padding) are skipped by reading them; this is room
+// for one of the largest size (16 MiB) and then some.
+constexpr std::uint64_t maxMetadataBytes = (1u << 24) + (1u << 20);
+// The largest block a frame can hold: the frame that crosses the limit may run this far past it.
+constexpr std::uint64_t maxBlockFrames = 65535;
+// A frame of audio takes at most its samples verbatim (32 bits, 33 in a side channel: 5 bytes each) and
+// its share of a block's frame header, subframe headers and checksum: under 4 bytes, as every block but
+// a stream's last holds 16 frames at least. The slack covers the decoder's read-ahead.
+constexpr std::uint64_t maxBytesPerSample = 5;
+constexpr std::uint64_t maxFrameOverheadBytes = 4;
+constexpr std::uint64_t readAheadSlack = 1u << 16;
+
+std::uint64_t maxBytesForFrames (std::uint64_t frames, unsigned channels)
+{
+    return (frames + maxBlockFrames) * (channels * maxBytesPerSample + maxFrameOverheadBytes) + readAheadSlack;
+}
+
 class BoundedFlacDecode
 {
 public:
@@ -29,17 +46,19 @@ public:
 
         FLAC__stream_decoder_process_until_end_of_metadata (decoder.get());
 
-        if (! hasStreamInfo)
+        if (! hasStreamInfo || byteLimitReached)
             return {};
 
         // A header's count decides the length; past the limit no frame is needed to know that.
         framesWanted = claimedFrames > 0 ? std::min (claimedFrames, frameLimit + 1) : frameLimit + 1;
+        byteLimit = bytesRead + maxBytesForFrames (framesWanted, channelCount);
         result.samples.reserve ((std::size_t) std::min (framesWanted, frameLimit));
 
         if (framesDecoded < framesWanted)
             FLAC__stream_decoder_process_until_end_of_stream (decoder.get());
 
         result.length = claimedFrames > 0 ? claimedFrames : framesDecoded;
+        result.framesHeld = framesDecoded;
         result.samples.resize ((std::size_t) std::min (result.length, frameLimit), 0.0f);
         return std::move (result);
     }
@@ -49,8 +68,11 @@ private:
                                                void* client)
     {
         auto& self = *static_cast<BoundedFlacDecode*> (client);
-        const auto count = self.input.read (buffer, (int) std::min (*numBytes, (std::size_t) 1 << 20));
+        const auto allowed = self.byteLimit - self.bytesRead;
+        self.byteLimitReached = allowed == 0;
+        const auto count = self.input.read (buffer, (int) std::min ({ (std::uint64_t) *numBytes, (std::uint64_t) 1 << 20, allowed }));
         *numBytes = (std::size_t) std::max (count, 0);
+        self.bytesRead += *numBytes;
 
         return *numBytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
                               : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
@@ -67,6 +89,7 @@ private:
         self.hasStreamInfo = true;
         self.result.sampleRate = info.sample_rate;
         self.claimedFrames = info.total_samples;
+        self.channelCount = info.channels;
         self.frameLimit = (std::uint64_t) ((double) info.sample_rate * self.seconds);
     }
 
@@ -115,6 +138,10 @@ private:
     std::uint64_t frameLimit = 0;
     std::uint64_t framesWanted = 0;
     std::uint64_t framesDecoded = 0;
+    unsigned channelCount = 0;
+    std::uint64_t bytesRead = 0;
+    std::uint64_t byteLimit = maxMetadataBytes;
+    bool byteLimitReached = false;
     DecodedFlac result;
 };
 } // namespace

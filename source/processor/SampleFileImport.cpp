@@ -51,14 +51,16 @@ struct OpenedFile
     const juce::AudioFormat* format = nullptr;
 };
 
-// The first registered format that claims the file by its extension and can open it.
+// The first registered format that claims the file by its extension and can open it, shown only the
+// chunks of a WAV or AIFF file that hold its audio.
 OpenedFile openFile (juce::AudioFormatManager& formats, const juce::File& file)
 {
     for (auto* format : formats)
         if (format->canHandleFile (file))
             if (auto stream = file.createInputStream())
-                if (auto* reader = format->createReaderFor (stream.release(), true))
-                    return { std::unique_ptr<juce::AudioFormatReader> (reader), format };
+                if (auto audioChunks = showOnlyAudioChunks (std::move (stream)))
+                    if (auto* reader = format->createReaderFor (audioChunks.release(), true))
+                        return { std::unique_ptr<juce::AudioFormatReader> (reader), format };
 
     return {};
 }
@@ -82,9 +84,11 @@ bool pcmHeaderFitsFile (const juce::AudioFormatReader& reader, juce::int64 fileS
     return reader.lengthInSamples <= fileSize / bytesPerFrame;
 }
 
+// A header that makes no sense (no usable depth, channel count or rate, a negative length) is damaged,
+// not empty.
 bool isUsable (const juce::AudioFormatReader& reader, const juce::AudioFormat& format, juce::int64 fileSize)
 {
-    return std::isfinite (reader.sampleRate) && reader.sampleRate <= maximumRate
+    return std::isfinite (reader.sampleRate) && reader.sampleRate <= maximumRate && reader.lengthInSamples >= 0
         && reader.numChannels >= 1 && reader.numChannels <= maximumChannels
         && (! isPcmFile (format) || pcmHeaderFitsFile (reader, fileSize));
 }
@@ -134,11 +138,11 @@ FileAudio readWithJuce (const juce::File& file)
     audio.length = reader.lengthInSamples;
     audio.sampleRate = reader.sampleRate;
 
-    if (isEmpty (audio.length, audio.sampleRate))
-        return failed (emptyMessage);
-
     if (! isUsable (reader, *opened.format, file.getSize()))
         return failed (unreadableMessage);
+
+    if (isEmpty (audio.length, audio.sampleRate))
+        return failed (emptyMessage);
 
     audio.mono = readMonoMix (reader, (int) std::min (frameLimit (audio.sampleRate), audio.length));
     return audio;
@@ -153,9 +157,11 @@ FileAudio readFlac (const juce::File& file)
     if (! decoded)
         return failed (unreadableMessage);
 
+    // The sample holds the frames the file has, whatever more its header claims.
     FileAudio audio;
     audio.sampleRate = decoded->sampleRate;
-    audio.length = (juce::int64) std::min (decoded->length, (std::uint64_t) std::numeric_limits<juce::int64>::max());
+    audio.length = (juce::int64) std::min ({ decoded->length, decoded->framesHeld,
+                                             (std::uint64_t) std::numeric_limits<juce::int64>::max() });
 
     if (isEmpty (audio.length, audio.sampleRate))
         return failed (emptyMessage);
@@ -164,6 +170,7 @@ FileAudio readFlac (const juce::File& file)
         return failed (unreadableMessage);
 
     audio.mono = std::move (decoded->samples);
+    audio.mono.resize ((std::size_t) std::min (audio.length, frameLimit (audio.sampleRate)));
     return audio;
 }
 
@@ -181,7 +188,7 @@ std::shared_ptr<const SampleData> importSample (const juce::File& file, juce::St
 {
     // Only a plain file with content is opened: a pipe named like an audio file would block the
     // read until something writes to it.
-    if (! isFileWithContent (file) || ! chunksFitInFile (file))
+    if (! isFileWithContent (file))
     {
         message = unreadableMessage;
         return {};

@@ -41,6 +41,26 @@ juce::MemoryBlock audioFile (juce::AudioFormat&& format, double rate, int bits, 
     return bytes;
 }
 
+// A WAV whose iXML chunk, before its format, nests 30,000 elements: JUCE's reader parses such a chunk
+// with a recursive XML parser, which this drives off the stack.
+juce::MemoryBlock wavWithDeepIxml()
+{
+    const auto wav = audioFile (juce::WavAudioFormat(), 44100.0, 16, 1, 60);
+    const auto nesting = juce::String::repeatedString ("<a>", 30000);
+    const auto xmlBytes = (int) nesting.getNumBytesAsUTF8();
+    const auto* wavBytes = static_cast<const char*> (wav.getData());
+
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) wav.getSize() + xmlBytes);
+    out.write ("WAVE", 4);
+    out.write ("iXML", 4);
+    out.writeInt (xmlBytes);
+    out.write (nesting.toRawUTF8(), (size_t) xmlBytes);
+    out.write (wavBytes + 12, wav.getSize() - 12);
+    return out.getMemoryBlock();
+}
+
 juce::String storedText (const juce::MemoryBlock& flacBytes)
 {
     return juce::Base64::toBase64 (flacBytes.getData(), flacBytes.getSize());
@@ -186,5 +206,6 @@ int main (int argc, char** argv)
     write (files, "stereo-24-bit.aif", audioFile (juce::AiffAudioFormat(), 96000.0, 24, 2, 40));
     write (files, "mono-16-bit.flac", audioFile (juce::FlacAudioFormat(), 44100.0, 16, 1, 60));
     write (files, "stereo-24-bit.flac", audioFile (juce::FlacAudioFormat(), 48000.0, 24, 2, 40));
+    write (files, "deep-ixml.wav", wavWithDeepIxml());
     return 0;
 }

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -88,6 +91,29 @@ juce::MemoryBlock wavBytes (int channels, int rate, int bits, juce::uint32 decla
     return out.getMemoryBlock();
 }
 
+// A WAV of 100 mono 16-bit frames at 44100 Hz between other chunks.
+juce::MemoryBlock wavAround (const juce::MemoryBlock& chunksBefore, const juce::MemoryBlock& chunksAfter)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (4 + 24 + 208 + (int) (chunksBefore.getSize() + chunksAfter.getSize()));
+    out.write ("WAVE", 4);
+    out << chunksBefore;
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (44100);
+    out.writeInt (88200);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt (200);
+    out.writeRepeatedByte (0x11, 200);
+    out << chunksAfter;
+    return out.getMemoryBlock();
+}
+
 // An RF64 WAV of 100 mono 16-bit frames at 44100 Hz, its sizes kept in the ds64 chunk.
 juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks)
 {
@@ -137,6 +163,27 @@ juce::File flacClaiming (juce::uint64 claimedFrames, int rate, const Channels& c
     for (int i = 0; i < 4; ++i)
         data[22 + i] = (juce::uint8) (claimedFrames >> (8 * (3 - i)));
     return writeBytes ("a.flac", bytes);
+}
+
+// An AIFF whose COMM chunk gives what the test wants, followed by 200 bytes of sound data.
+juce::MemoryBlock aiffBytes (juce::uint16 channels, juce::uint32 frames, juce::uint16 bits)
+{
+    const juce::uint8 rate44100[] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian (4 + 26 + 216);
+    out.write ("AIFFCOMM", 8);
+    out.writeIntBigEndian (18);
+    out.writeShortBigEndian ((short) channels);
+    out.writeIntBigEndian ((int) frames);
+    out.writeShortBigEndian ((short) bits);
+    out.write (rate44100, sizeof (rate44100));
+    out.write ("SSND", 4);
+    out.writeIntBigEndian (208);
+    out.writeIntBigEndian (0);
+    out.writeIntBigEndian (0);
+    out.writeRepeatedByte (0x11, 200);
+    return out.getMemoryBlock();
 }
 
 // An AIFF with a COMM chunk only: 100 frames of one channel at 44100 Hz, with no bits per sample.
@@ -199,6 +246,91 @@ std::shared_ptr<const SampleData> load (const juce::File& file, juce::String& me
     message = "left over from an earlier call";
     return loadSampleFile (file, message);
 }
+
+struct ImportResult
+{
+    std::shared_ptr<const SampleData> sample;
+    juce::String message;
+};
+
+// Imports on a thread with a 1 MB stack, what a Windows host gives its message thread.
+ImportResult importOnSmallStack (const juce::File& file)
+{
+    class ImportThread final : public juce::Thread
+    {
+    public:
+        explicit ImportThread (const juce::File& fileToImport) : juce::Thread ("sample import", 1 << 20), file (fileToImport) {}
+        void run() override { result.sample = loadSampleFile (file, result.message); }
+
+        const juce::File file;
+        ImportResult result;
+    };
+
+    ImportThread thread (file);
+    EXPECT_TRUE (thread.startThread());
+    thread.waitForThreadToExit (-1);
+    return thread.result;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (file.loadFileAsData (bytes));
+    return bytes;
+}
+
+// A FLAC file with a padding block of the given size after its stream info block, as large as a picture
+// may be. The file is sparse: the padding takes no room on the disk.
+juce::File flacWithPadding (juce::uint32 paddingBytes, const Channels& channels)
+{
+    constexpr int streamInfoEnd = 42;
+    const auto bytes = bytesOf (writeAudio ("a.flac", juce::FlacAudioFormat(), 8000, 16, channels));
+    EXPECT_EQ (static_cast<const juce::uint8*> (bytes.getData())[4] & 0x80, 0) << "more blocks follow the stream info";
+
+    auto file = currentTestHome().getChildFile ("a.flac");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    out.write (bytes.getData(), streamInfoEnd);
+    out.writeByte (1); // a padding block, not the last
+    for (int shift = 16; shift >= 0; shift -= 8)
+        out.writeByte ((char) (paddingBytes >> shift));
+    out.setPosition (streamInfoEnd + 4 + paddingBytes);
+    out.write (static_cast<const char*> (bytes.getData()) + streamInfoEnd, bytes.getSize() - streamInfoEnd);
+    return file;
+}
+
+// The bytes with the container's size field (after its four-letter type) set.
+juce::MemoryBlock withContainerSize (juce::MemoryBlock bytes, juce::uint32 size, bool bigEndian)
+{
+    auto* field = static_cast<char*> (bytes.getData()) + 4;
+    const auto value = bigEndian ? juce::ByteOrder::swapIfLittleEndian (size) : juce::ByteOrder::swapIfBigEndian (size);
+    std::memcpy (field, &value, 4);
+    return bytes;
+}
+
+// The bytes followed by zeros up to a gigabyte: a sparse file, which takes no room on the disk.
+juce::File sparseGigabyte (const juce::String& fileName, const juce::MemoryBlock& start)
+{
+    auto file = writeBytes (fileName, start);
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.setPosition ((1 << 30) - 1));
+    out.writeByte (0);
+    return file;
+}
+
+// What this process has read from files so far, where the system counts it (Linux).
+std::optional<juce::int64> bytesReadByProcess()
+{
+#if JUCE_LINUX
+    std::ifstream io ("/proc/self/io");
+    std::string key;
+    juce::int64 value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+#endif
+    return {};
+}
 } // namespace
 
 TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
@@ -224,7 +356,9 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "ten seconds of FLAC of open length", [&] { return flacClaiming (0, 8000, stereo (80000)); }, cut, 24000 },
         { "a second of FLAC of open length", [&] { return flacClaiming (0, 8000, mono (8000)); }, "", 8000 },
         { "FLAC claiming less than it holds", [&] { return flacClaiming (500, 8000, mono (8000)); }, "", 500 },
-        { "FLAC claiming a day", [&] { return flacClaiming (691200000, 8000, mono (8000)); }, cut, 24000 },
+        { "FLAC claiming a day, holding a second", [&] { return flacClaiming (691200000, 8000, mono (8000)); }, "", 8000 },
+        { "FLAC claiming two seconds, holding one", [&] { return flacClaiming (16000, 8000, mono (8000)); }, "", 8000 },
+        { "FLAC with the largest metadata block", [&] { return flacWithPadding (0xffffff, mono (5000)); }, "", 5000 },
         { "FLAC of open length without frames", [&] { return flacClaiming (0, 8000, mono (0)); }, empty, -1 },
         { "WAV followed by a tag outside its RIFF",
           [&] { auto bytes = wavBytes (1, 44100, 16, 200, 200);
@@ -238,18 +372,25 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "empty file", [&] { auto file = currentTestHome().getChildFile ("a.wav"); file.create(); return file; }, unreadable, -1 },
         { "60-byte header claiming gigabytes", [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
         { "header claiming 65535 channels", [&] { return writeBytes ("a.wav", wavBytes (65535, 44100, 16, 0xfffffff0u, 16)); }, unreadable, -1 },
-        { "sampler chunk claiming 4 GB",
-          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("smpl", 0xfffffff0u, ""))); }, unreadable, -1 },
+        { "sampler chunk after the audio claiming 4 GB",
+          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("smpl", 0xfffffff0u, ""))); }, "", 100 },
+        { "sampler chunk before the audio claiming 4 GB",
+          [&] { return writeBytes ("a.wav", wavAround (chunk ("smpl", 0xfffffff0u, ""), {})); }, unreadable, -1 },
         { "RF64 WAV", [&] { return writeBytes ("a.wav", rf64Bytes ({})); }, "", 100 },
         { "RF64 WAV with a sampler chunk claiming 4 GB",
-          [&] { return writeBytes ("a.wav", rf64Bytes (chunk ("smpl", 0xfffffff0u, ""))); }, unreadable, -1 },
+          [&] { return writeBytes ("a.wav", rf64Bytes (chunk ("smpl", 0xfffffff0u, ""))); }, "", 100 },
         { "list chunk running past the end",
-          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, "adtl"))); }, unreadable, -1 },
+          [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, "adtl"))); }, "", 100 },
+        { "WAV with more chunks before its audio than any real file",
+          [&] { juce::MemoryOutputStream junk;
+                for (int i = 0; i < 5000; ++i)
+                    junk << chunk ("JUNK", 0, "");
+                return writeBytes ("a.wav", wavAround (junk.getMemoryBlock(), {})); }, unreadable, -1 },
         { "AIFF without a frame size", [&] { return writeBytes ("a.aif", aiffWithoutFrameSize()); }, unreadable, -1 },
         { "AIFF with a marker chunk counting 65535 markers in 8 bytes",
-          [&] { return writeBytes ("a.aif", aiffWithChunk ("MARK", "\xff\xff\0\0\0\0\0\0", 8)); }, unreadable, -1 },
+          [&] { return writeBytes ("a.aif", aiffWithChunk ("MARK", "\xff\xff\0\0\0\0\0\0", 8)); }, "", 100 },
         { "AIFF with a comment chunk counting 2 comments in 10 bytes",
-          [&] { return writeBytes ("a.aif", aiffWithChunk ("COMT", "\0\x02\0\0\0\0\0\0\0\0", 10)); }, unreadable, -1 },
+          [&] { return writeBytes ("a.aif", aiffWithChunk ("COMT", "\0\x02\0\0\0\0\0\0\0\0", 10)); }, "", 100 },
         { "AIFF with a marker chunk holding its one marker",
           [&] { return writeBytes ("a.aif", aiffWithChunk ("MARK", "\0\x01\0\x01\0\0\0\0\0\0", 10)); }, "", 100 },
     };
@@ -403,5 +544,94 @@ TEST (SampleFileImport, NameIsTheFileNameWithoutItsLastExtension)
         const auto sample = load (writeAudio (fileName, juce::WavAudioFormat(), 44100, 16, { wave (100) }), message);
         ASSERT_NE (sample, nullptr);
         EXPECT_EQ (sample->name, name);
+    }
+}
+
+// JUCE's WAV reader parses iXML and axml chunks with a recursive XML parser, which a deep nesting drove
+// off the stack; the import never shows it a metadata chunk.
+TEST (SampleFileImport, MetadataChunksAreNeverParsed)
+{
+    const auto nesting = juce::String::repeatedString ("<a>", 30000);
+    const auto deepXml = [&] (const char* type) { return chunk (type, (juce::uint32) nesting.length(), nesting.toRawUTF8()); };
+    const std::pair<const char*, juce::MemoryBlock> files[] = {
+        { "iXML before the audio", wavAround (deepXml ("iXML"), {}) },
+        { "axml after the audio", wavAround ({}, deepXml ("axml")) },
+        { "iXML after the audio of an RF64", rf64Bytes (deepXml ("iXML")) },
+    };
+
+    for (const auto& [label, bytes] : files)
+    {
+        SCOPED_TRACE (label);
+        const auto result = importOnSmallStack (writeBytes ("deep.wav", bytes));
+        EXPECT_EQ (result.message, "");
+        ASSERT_NE (result.sample, nullptr);
+        EXPECT_EQ (result.sample->samples.size(), 100u);
+    }
+}
+
+TEST (SampleFileImport, AiffHeaderThatMakesNoSenseIsUnreadableNotEmpty)
+{
+    const struct
+    {
+        const char* label;
+        juce::uint16 channels;
+        juce::uint32 frames;
+        juce::uint16 bits;
+        juce::String message;
+    } cases[] = {
+        { "no frames", 1, 0, 16, empty },
+        { "0 bits", 1, 100, 0, unreadable },
+        { "7 bits", 1, 100, 7, unreadable },
+        { "-1 channels", 0xffff, 100, 16, unreadable },
+        { "0xFFFFFFFF frames", 1, 0xffffffff, 16, unreadable },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String message;
+        EXPECT_EQ (load (writeBytes ("a.aif", aiffBytes (c.channels, c.frames, c.bits)), message), nullptr) << c.label;
+        EXPECT_EQ (message, c.message) << c.label;
+    }
+}
+
+// A file of a gigabyte, most of it zeros where the header points past the audio: the import reads no
+// more than its first 3 seconds take, or what it needs to refuse the file.
+TEST (SampleFileImport, ReadingStopsOnceThreeSecondsAreDecidedWhateverTheFileSize)
+{
+    const auto second = [] { return Channels { wave (8000) }; };
+    const auto wavHeaderOnly = [] { auto bytes = wavBytes (1, 8000, 16, 0, 0); bytes.setSize (36); return bytes; };
+    const struct
+    {
+        const char* label;
+        const char* fileName;
+        std::function<juce::MemoryBlock()> start;
+        juce::String message;
+        int framesKept;
+    } cases[] = {
+        { "FLAC of open length", "a.flac", [&] { return bytesOf (flacClaiming (0, 8000, second())); }, "", 8000 },
+        { "FLAC claiming a day", "a.flac", [&] { return bytesOf (flacClaiming (691200000, 8000, second())); }, "", 8000 },
+        { "WAV whose RIFF takes in the zeros", "a.wav",
+          [&] { return withContainerSize (bytesOf (writeAudio ("a.wav", juce::WavAudioFormat(), 8000, 16, second())), 0xfffffff0u, false); }, "", 8000 },
+        { "AIFF whose FORM takes in the zeros", "a.aif",
+          [&] { return withContainerSize (bytesOf (writeAudio ("a.aif", juce::AiffAudioFormat(), 8000, 16, second())), 0x7ffffff0u, true); }, "", 8000 },
+        { "WAV of zeros after its format", "a.wav", [&] { return withContainerSize (wavHeaderOnly(), 0xfffffff0u, false); }, unreadable, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto file = sparseGigabyte (c.fileName, c.start());
+        const auto readBefore = bytesReadByProcess();
+        juce::String message;
+        const auto sample = load (file, message);
+        const auto readAfter = bytesReadByProcess();
+        file.deleteFile();
+
+        EXPECT_EQ (message, c.message);
+        EXPECT_EQ (sample != nullptr ? (int) sample->samples.size() : -1, c.framesKept);
+        if (readBefore && readAfter)
+        {
+            EXPECT_LT (*readAfter - *readBefore, 8 << 20) << "bytes read";
+        }
     }
 }
