@@ -17,8 +17,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-# Absolute, full scale 1.0 (-70 dBFS). The builds' maths libraries (glibc, mingw-w64) round sin, cos, exp
-# and tanh differently in the last bits, and the reverb and delay carry that on; measured 6.2e-5.
+# Absolute, full scale 1.0 (-70 dBFS). The engine computes its per-sample cos and tanh itself, alike on
+# both builds; the maths libraries (glibc, mingw-w64), which may round a last bit apart, give only the
+# coefficients worked out at a hit or a setting change, and the reverb and delay would carry a
+# difference there on. Measured: no difference on any of the twelve outputs.
 render_tolerance=3e-4
 soak_seconds=120
 
