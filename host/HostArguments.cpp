@@ -1,14 +1,5 @@
 #include "HostArguments.h"
-
-const char* const hostUsage =
-    "usage:\n"
-    "  vantrel-host info BUNDLE\n"
-    "  vantrel-host render BUNDLE --out DIR [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
-    "                      [--midi FILE.mid | --pattern NAME] [--program N] [--set NAME=VALUE ...]\n"
-    "                      [--enable-buses] [--state FILE] [--through-juce]\n"
-    "  vantrel-host state BUNDLE [--load FILE] [--save FILE] [--program N] [--set NAME=VALUE ...]\n"
-    "  vantrel-host soak BUNDLE [--seconds S] [--seed N] [--rate HZ] [--block N] [--tempo BPM]\n"
-    "                    [--program N] [--set NAME=VALUE ...] [--state FILE]\n";
+#include "CommandTable.h"
 
 namespace
 {
@@ -31,8 +22,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
     }
 
     result.command = args[0];
-    if (result.command != "info" && result.command != "render" && result.command != "state" && result.command != "soak"
-        && result.command != "editor")
+    if (findHostCommand (result.command) == nullptr)
     {
         error = "unknown command: " + result.command;
         return false;

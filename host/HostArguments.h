@@ -29,5 +29,3 @@ struct HostArguments
 
 // Parses argv; on a bad command line returns false and sets the message.
 bool parseHostArguments (const juce::StringArray& args, HostArguments& result, juce::String& error);
-
-extern const char* const hostUsage;

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <map>
+
 namespace
 {
 // JUCE's VST3 hosting on Windows loads the DLL inside a bundle folder, not the folder itself.
@@ -110,15 +112,45 @@ void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRa
     instance.releaseResources();
 }
 
+namespace
+{
+// VST3 knows a parameter by its number alone. The plug-in's own ids (KICK_TUNE), which --set takes,
+// are those of the PARAM elements of its saved state; each is kept under the host id JUCE's plug-in
+// client derives from it, so an id is only ever reported beside the parameter it names.
+std::map<juce::String, juce::String> ownIdsByHostId (juce::AudioPluginInstance& instance)
+{
+    std::map<juce::String, juce::String> ids;
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock pluginState;
+    if (component == nullptr || ! pluginState.fromBase64Encoding (component->getAllSubText()))
+        return ids;
+
+    if (const auto plugin = juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), (int) pluginState.getSize()))
+        for (auto* element : plugin->getChildWithTagNameIterator ("PARAM"))
+        {
+            const auto id = element->getStringAttribute ("id");
+            ids[hostIdForParameterId (id)] = id;
+        }
+    return ids;
+}
+} // namespace
+
 juce::var describeParameters (juce::AudioPluginInstance& instance)
 {
+    const auto ownIds = ownIdsByHostId (instance);
     juce::Array<juce::var> list;
     for (auto* parameter : instance.getParameters())
     {
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter);
+        const auto hostId = hosted != nullptr ? hosted->getParameterID() : juce::String();
+        const auto ownId = ownIds.find (hostId);
         auto* entry = new juce::DynamicObject();
         entry->setProperty ("index", parameter->getParameterIndex());
-        entry->setProperty ("hostId", hosted != nullptr ? hosted->getParameterID() : juce::String());
+        entry->setProperty ("id", ownId != ownIds.end() ? ownId->second : juce::String());
+        entry->setProperty ("hostId", hostId);
         entry->setProperty ("name", parameter->getName (1024));
         entry->setProperty ("default", parameter->getDefaultValue());
         entry->setProperty ("defaultText", parameter->getText (parameter->getDefaultValue(), 1024));

@@ -33,6 +33,8 @@ bool enableAllOutputBuses (juce::AudioPluginInstance& instance);
 // Runs one silent block so that parameter changes reach the plug-in's processor.
 void flushParameterChanges (juce::AudioPluginInstance& instance, double sampleRate, int blockSize);
 
+// Every parameter: index, the plug-in's own id (empty for those JUCE's client adds), host id, name,
+// and the default and current values, normalised and as text.
 juce::var describeParameters (juce::AudioPluginInstance& instance);
 
 // Loads the bundle and sets it up as the command line asks: every output bus when enableBuses, then

@@ -1,4 +1,4 @@
-#include "HostCommands.h"
+#include "CommandTable.h"
 
 #include <juce_events/juce_events.h>
 #include <iostream>
@@ -25,19 +25,11 @@ int main (int argc, char* argv[])
     juce::String error;
     if (! parseHostArguments (args, parsed, error))
     {
-        std::cerr << "vantrel-host: " << error.toStdString() << "\n" << hostUsage;
+        std::cerr << "vantrel-host: " << error.toStdString() << "\n" << hostUsage().toStdString();
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    if (parsed.command == "info")
-        return runInfo (parsed);
-    if (parsed.command == "render")
-        return runRender (parsed);
-    if (parsed.command == "soak")
-        return runSoak (parsed);
-    if (parsed.command == "editor")
-        return runEditor (parsed);
-    return runState (parsed);
+    return findHostCommand (parsed.command)->run (parsed);
 }

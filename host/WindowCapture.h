@@ -5,6 +5,7 @@
 // The X11 side of showing a plug-in's editor: the X display check, Xlib's error handling, and the
 // capture of a window's pixels. The window is redirected off-screen (X Composite), so its pixels
 // can be read wherever it stands and whatever covers it, even beyond the edge of a small screen.
+// On Windows (windows/WindowCapture.cpp) the capture copies the window's pixels through GDI.
 namespace WindowCapture
 {
 // True when an X display can be opened.

@@ -45,15 +45,24 @@ apt_options=(
 )
 log "fetching ${source_packages[*]} (deb-src, private apt lists in $apt_dir)"
 apt-get "${apt_options[@]}" -qq update >&2
-# The newest version first; an older one of the same release when a mirror lacks its files.
+# The newest version first; an older one of the same release when the mirror lacks its files (the
+# security archive may list a version before its files are served). Such a fallback is expected: apt's
+# own errors are shown only when no version can be fetched, the fallback is said in one line.
 fetch_source() {
-  local version
+  local version output newest="" reason="" errors=""
   for version in $(apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -rV | uniq); do
-    if (cd "$work/src" && apt-get "${apt_options[@]}" -qq source "$1=$version" >&2); then
+    if output=$(cd "$work/src" && apt-get "${apt_options[@]}" -qq source "$1=$version" 2>&1); then
+      [ -z "$newest" ] || log "$1 $newest is listed but not fetched ($reason): using $version, the newest that is"
       return 0
     fi
-    log "$1 $version: not fetched, trying an older version"
+    errors=$output
+    if [ -z "$newest" ]; then
+      newest=$version
+      reason=$(sed -n 's/^E: Failed to fetch [^ ]* *\([0-9][0-9][0-9] *[^[]*[^[ ]\).*/\1/p' <<< "$output" | head -n 1 | tr -s ' ')
+      reason=${reason:-apt-get source failed}
+    fi
   done
+  printf '%s\n' "$errors" >&2
   log "no source of $1 could be fetched"
   return 1
 }

@@ -2,6 +2,8 @@
 # The Windows phase of the tests: cross-builds the plug-in (scripts/build-windows.sh) and proves it under
 # Wine against the Linux build in build/ (built first when missing):
 #   - vantrel-host.exe info reports the same plug-in as the Linux build;
+#   - the plug-in's editor opens in vantrel-host.exe and its screenshot shows the editor tests' fixed
+#     colours in place;
 #   - a render of the standard pattern matches the Linux render within $render_tolerance;
 #   - a state saved by the Linux build (with a sample) restores under Wine, and the state saved there
 #     restores on Linux;
@@ -10,12 +12,15 @@
 # It prints the render cost under Wine beside the Linux figure. Wine is not Windows: this proves the
 # Windows build of the code, not the behaviour of every Windows host.
 # Wine runs in a fresh WINEPREFIX with a throwaway HOME, and with an Xvfb display: JUCE's message
-# thread needs one under Wine, or messages posted from other threads never arrive.
+# thread needs one under Wine, or messages posted from other threads never arrive. Wine keeps the
+# pixels of what lies on the screen alone, so the screen holds the whole editor window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-# Absolute, full scale 1.0 (-70 dBFS). The builds' maths libraries (glibc, mingw-w64) round sin, cos, exp
-# and tanh differently in the last bits, and the reverb and delay carry that on; measured 6.2e-5.
+# Absolute, full scale 1.0 (-70 dBFS). The engine computes its per-sample cos and tanh itself, alike on
+# both builds; the maths libraries (glibc, mingw-w64), which may round a last bit apart, give only the
+# coefficients worked out at a hit or a setting change, and the reverb and delay would carry a
+# difference there on. Measured: no difference on any of the twelve outputs.
 render_tolerance=3e-4
 soak_seconds=120
 
@@ -42,7 +47,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
@@ -59,6 +64,10 @@ echo "== Windows: plug-in info"
 "$linux_host" info "$linux_bundle" > "$files/info-linux.json"
 wine_host info "$(winpath "$windows_bundle")" | tr -d '\r' > "$files/info-windows.json"
 python3 scripts/compare-builds.py info "$files/info-linux.json" "$files/info-windows.json"
+
+echo "== Windows: the plug-in's editor"
+wine_host editor "$(winpath "$windows_bundle")" --screenshot "$(winpath "$files/editor.png")" > /dev/null
+python3 scripts/check-editor-screenshot.py "$files/editor.png"
 
 echo "== Windows: render of the standard pattern"
 source bench/benchmark-settings.sh

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <gtest/gtest.h>
+
 namespace juce
 {
 // JUCE's message pump for one message, defined by its Linux message loop; no header declares it.
@@ -19,28 +21,24 @@ juce::Image snapshotOf (juce::Component& component)
 
 const std::vector<FixedColourPoint>& fixedColourPoints()
 {
-    static const std::vector<FixedColourPoint> points {
-        { "top trim line", 720, 1, 0xff9a9ea5 },
-        { "bottom trim line", 720, 998, 0xff6d7076 },
-        { "header rule", 720, 69, 0xff3a3c41 },
-        { "host tempo box", 1305, 50, 0xff0b0705 },
-        { "logo band, left of the sticks", 51, 44, 0xff16171a },
-        { "logo band, right of the sticks", 81, 44, 0xff16171a },
-        { "GATED REVERB bar", 200, 600, 0xffe0508f },
-        { "DELAY bar", 700, 600, 0xff2fbfa8 },
-        { "MASTER bar", 1100, 600, 0xffd0d3d8 },
-        { "SAMPLE bar", 700, 708, 0xff2fbfa8 },
-        { "KIT MORPH bar", 300, 812, 0xff8a5cd6 },
-        { "DICE bar", 860, 812, 0xffefc430 },
-        { "HUMANIZE bar", 1200, 812, 0xff2fbfa8 },
-        { "KITS bar", 700, 916, 0xffec7a22 },
-        { "GATED REVERB panel", 38, 690, 0xff1d1e22 },
-        { "HUMANIZE panel", 1390, 880, 0xff1d1e22 },
-        { "KITS panel", 40, 965, 0xff1d1e22 },
-        { "gate display", 336, 630, 0xff050c08 },
-        { "die, top left pip", 669, 855, 0xffd8392c },
-        { "die, middle pip", 682, 868, 0xffd8392c },
-    };
+    // Kept in the test data, where the Windows phase reads them too.
+    static const std::vector<FixedColourPoint> points = []
+    {
+        std::vector<FixedColourPoint> read;
+        juce::StringArray lines;
+        juce::File (VANTREL_TEST_DATA_DIR).getChildFile ("editor-fixed-colours.csv").readLines (lines);
+        for (const auto& line : lines)
+        {
+            if (line.startsWith ("#") || line.isEmpty())
+                continue;
+            const auto fields = juce::StringArray::fromTokens (line, ",", {});
+            read.push_back ({ fields.joinIntoString (",", 3), fields[0].getIntValue(), fields[1].getIntValue(),
+                              (juce::uint32) fields[2].getHexValue64() });
+        }
+        return read;
+    }();
+    if (points.empty())
+        ADD_FAILURE() << "no fixed-colour points in the test data";
     return points;
 }
 

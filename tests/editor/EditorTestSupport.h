@@ -20,7 +20,7 @@ juce::Image snapshotOf (juce::Component& component);
 // Window pixels whose colour depends on no font and no anti-aliasing, in a fresh editor.
 struct FixedColourPoint
 {
-    const char* what;
+    juce::String what;
     int x, y;
     juce::uint32 argb;
 };

@@ -1,6 +1,8 @@
 #include "support/HostRunner.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -10,28 +12,29 @@ const juce::var& infoReport()
     return run.json;
 }
 
-// The first, last and a few inner parameters of the plug-in's own 247, by position and name, with
+// The first, last and a few inner parameters of the plug-in's own 247, by position, id and name, with
 // their defaults and their values in a fresh instance, which holds the factory kit "NEON 808".
 struct ExpectedParameter
 {
     int index;
+    const char* id;
     const char* name;
     const char* defaultText;
     const char* freshText;
 };
 
 constexpr ExpectedParameter expectedParameters[] = {
-    { 0, "KICK Tune (st)", "0.0", "-2.0" },
-    { 5, "KICK Cutoff (Hz)", "20000.0", "20000.0" },
-    { 13, "KICK Output", "MAIN", "MAIN" },
-    { 14, "KICK Model", "808", "808" },
-    { 19, "KICK Sample Decay", "1.0", "1.0" },
-    { 20, "SNARE Tune (st)", "0.0", "0.0" },
-    { 62, "LOW TOM bend", "0.5", "0.3" },
-    { 220, "Reverb Size", "0.65", "0.65" },
-    { 226, "Delay Sync Time", "1/8 dotted", "1/8 dotted" },
-    { 227, "Delay Time (ms)", "375.0", "375.0" },
-    { 246, "Humanize Timing", "0.0", "0.0" },
+    { 0, "KICK_TUNE", "KICK Tune (st)", "0.0", "-2.0" },
+    { 5, "KICK_CUTOFF", "KICK Cutoff (Hz)", "20000.0", "20000.0" },
+    { 13, "KICK_OUT", "KICK Output", "MAIN", "MAIN" },
+    { 14, "KICK_MODEL", "KICK Model", "808", "808" },
+    { 19, "KICK_SDECAY", "KICK Sample Decay", "1.0", "1.0" },
+    { 20, "SNARE_TUNE", "SNARE Tune (st)", "0.0", "0.0" },
+    { 62, "LTOM_P3", "LOW TOM bend", "0.5", "0.3" },
+    { 220, "REV_SIZE", "Reverb Size", "0.65", "0.65" },
+    { 226, "DLY_DIV", "Delay Sync Time", "1/8 dotted", "1/8 dotted" },
+    { 227, "DLY_MS", "Delay Time (ms)", "375.0", "375.0" },
+    { 246, "HUM_TIME", "Humanize Timing", "0.0", "0.0" },
 };
 } // namespace
 
@@ -72,10 +75,38 @@ TEST (HostInfo, ParametersInOrderWithTheirDefaults)
     for (const auto& expected : expectedParameters)
     {
         const auto& entry = parameters[expected.index];
+        EXPECT_EQ (entry["id"].toString(), juce::String (expected.id)) << expected.name;
         EXPECT_EQ (entry["name"].toString(), expected.name);
         EXPECT_TRUE (textMatches (entry["defaultText"].toString(), expected.defaultText)) << expected.name;
         EXPECT_TRUE (textMatches (entry["valueText"].toString(), expected.freshText)) << expected.name;
     }
+}
+
+// Every one of the plug-in's own parameters shows the id that --set takes for it; JUCE's own have none.
+TEST (HostInfo, EachOwnParameterShowsTheIdSetTakes)
+{
+    const auto& parameters = infoReport()["parameters"];
+    ASSERT_GT (parameters.size(), 247);
+    std::set<juce::String> ids;
+    for (int index = 0; index < parameters.size(); ++index)
+    {
+        const auto id = parameters[index]["id"].toString();
+        if (index < 247)
+            EXPECT_TRUE (id.isNotEmpty() && ids.insert (id).second) << "parameter " << index << ": \"" << id << "\"";
+        else
+            EXPECT_TRUE (id.isEmpty()) << parameters[index]["name"].toString();
+    }
+
+    // Set through the ids the report shows, each value lands on the parameter beside its id.
+    const std::pair<int, const char*> settings[] = { { 62, "0.25" }, { 226, "1/4" }, { 246, "0.5" } };
+    juce::StringArray arguments { "state", "BUNDLE", "--save", currentTestHome().getChildFile ("set-by-id.state").getFullPathName() };
+    for (const auto& [index, text] : settings)
+        arguments.addArray ({ "--set", parameters[index]["id"].toString() + "=" + text });
+    const auto run = runHost (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.errors;
+    for (const auto& [index, text] : settings)
+        EXPECT_TRUE (textMatches (run.json["parameters"][index]["valueText"].toString(), text))
+            << parameters[index]["id"].toString() << " shows " << run.json["parameters"][index]["valueText"].toString();
 }
 
 TEST (HostInfo, BadInputGivesAClearError)
