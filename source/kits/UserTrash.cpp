@@ -42,6 +42,16 @@ juce::String makeTrashName (const juce::File& file, int number)
     const auto room = maxFileNameBytes - (int) (ending + ".trashinfo").getNumBytesAsUTF8();
     return cutToUtf8Bytes (file.getFileNameWithoutExtension(), room) + ending;
 }
+
+// juce::File::createDirectory fails when another writer makes the folder, or one of its parents,
+// between its look and its mkdir. Each such loss leaves one more level made, so a few tries settle it.
+bool makeFolder (const juce::File& folder)
+{
+    for (int attempt = 0; attempt < 8; ++attempt)
+        if (folder.createDirectory().wasOk() || folder.isDirectory())
+            return true;
+    return false;
+}
 } // namespace
 
 juce::File getHomeTrashFolder()
@@ -61,7 +71,7 @@ bool moveToUserTrash (const juce::File& file)
     const auto trash = getHomeTrashFolder();
     const auto filesFolder = trash.getChildFile ("files");
     const auto infoFolder = trash.getChildFile ("info");
-    if (filesFolder.createDirectory().failed() || infoFolder.createDirectory().failed())
+    if (! makeFolder (filesFolder) || ! makeFolder (infoFolder))
         return false;
 
     // A name that neither the trashed files nor their entries use yet. Whoever writes the entry owns the
