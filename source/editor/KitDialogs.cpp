@@ -1,3 +1,4 @@
+#include "editor/ChooserStartFolder.h"
 #include "editor/EditorDialogs.h"
 #include "editor/VantrelAudioProcessorEditor.h"
 #include "kits/LibraryMessages.h"
@@ -150,7 +151,7 @@ void VantrelAudioProcessorEditor::openUserDataFolder()
 
 void VantrelAudioProcessorEditor::showImportChooser()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Import a kit, a sound or a pack", documentsFolder(),
+    fileChooser = std::make_unique<juce::FileChooser> ("Import a kit, a sound or a pack", chooserStartFolder (documentsFolder()),
                                                        "*.v52kit;*.v52sound;*.v52pack", useNativeFileChoosers);
 
     juce::Component::SafePointer<VantrelAudioProcessorEditor> editor (this);

@@ -292,6 +292,7 @@ TEST_F (EditorWindow, ChoosersOpenInTheNearestFolderThatExistsWithNoFileNameType
     };
     auto openSampleChooser = [&editor] { click (editor.loadSampleButton); };
     auto openSoundChooser = [&editor] { editor.showSoundFileChooser (kick); };
+    auto openImportChooser = [&editor] { editor.showImportChooser(); };
 
     // A new user: no Documents folder yet, then no library in it, then a library with sounds.
     const auto home = currentTestHome();
@@ -308,6 +309,8 @@ TEST_F (EditorWindow, ChoosersOpenInTheNearestFolderThatExistsWithNoFileNameType
         prepare();
         SCOPED_TRACE (sampleFolder.getFullPathName() + " / " + soundFolder.getFullPathName());
         openSampleChooser();
+        expectOpenIn (sampleFolder);
+        openImportChooser();
         expectOpenIn (sampleFolder);
         openSoundChooser();
         expectOpenIn (soundFolder);
