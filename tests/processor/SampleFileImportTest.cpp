@@ -91,14 +91,9 @@ juce::MemoryBlock wavBytes (int channels, int rate, int bits, juce::uint32 decla
     return out.getMemoryBlock();
 }
 
-// A WAV of 100 mono 16-bit frames at 44100 Hz between other chunks.
-juce::MemoryBlock wavAround (const juce::MemoryBlock& chunksBefore, const juce::MemoryBlock& chunksAfter)
+// The format chunk of mono 16-bit PCM at 44100 Hz.
+void writeMonoPcmFormatChunk (juce::MemoryOutputStream& out)
 {
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt (4 + 24 + 208 + (int) (chunksBefore.getSize() + chunksAfter.getSize()));
-    out.write ("WAVE", 4);
-    out << chunksBefore;
     out.write ("fmt ", 4);
     out.writeInt (16);
     out.writeShort (1);
@@ -107,6 +102,17 @@ juce::MemoryBlock wavAround (const juce::MemoryBlock& chunksBefore, const juce::
     out.writeInt (88200);
     out.writeShort (2);
     out.writeShort (16);
+}
+
+// A WAV of 100 mono 16-bit frames at 44100 Hz between other chunks.
+juce::MemoryBlock wavAround (const juce::MemoryBlock& chunksBefore, const juce::MemoryBlock& chunksAfter)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (4 + 24 + 208 + (int) (chunksBefore.getSize() + chunksAfter.getSize()));
+    out.write ("WAVE", 4);
+    out << chunksBefore;
+    writeMonoPcmFormatChunk (out);
     out.write ("data", 4);
     out.writeInt (200);
     out.writeRepeatedByte (0x11, 200);
@@ -126,14 +132,7 @@ juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks)
     out.writeInt64 (200);
     out.writeInt64 (100);
     out.writeInt (0);
-    out.write ("fmt ", 4);
-    out.writeInt (16);
-    out.writeShort (1);
-    out.writeShort (1);
-    out.writeInt (44100);
-    out.writeInt (88200);
-    out.writeShort (2);
-    out.writeShort (16);
+    writeMonoPcmFormatChunk (out);
     out.write ("data", 4);
     out.writeInt (-1);
     out.writeRepeatedByte (0x11, 200);
