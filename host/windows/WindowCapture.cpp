@@ -12,12 +12,27 @@ void ignoreXErrors() {}
 
 bool keepContentsOffScreen (void*) { return true; }
 
-juce::Image capture (void* nativeWindow, juce::Rectangle<int> area, juce::String& error)
+namespace
+{
+juce::ComponentPeer* peerOf (void* nativeWindow)
 {
     for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
         if (auto* peer = juce::ComponentPeer::getPeer (i); peer->getNativeHandle() == nativeWindow)
-            return peer->getComponent().createComponentSnapshot (area, true, 1.0f)
-                       .convertedToFormat (juce::Image::RGB);
+            return peer;
+    return nullptr;
+}
+} // namespace
+
+void setWindowMapped (void* nativeWindow, bool mapped)
+{
+    if (auto* peer = peerOf (nativeWindow))
+        peer->setVisible (mapped);
+}
+
+juce::Image capture (void* nativeWindow, juce::Rectangle<int> area, juce::String& error)
+{
+    if (auto* peer = peerOf (nativeWindow))
+        return peer->getComponent().createComponentSnapshot (area, true, 1.0f).convertedToFormat (juce::Image::RGB);
 
     error = "the editor's window was not found";
     return {};

@@ -44,11 +44,6 @@ const WindowState windowStates[] {
       } },
 };
 
-juce::File referenceFile (const juce::String& name)
-{
-    return juce::File (VANTREL_TEST_DATA_DIR).getChildFile ("editor-window").getChildFile (name + ".png");
-}
-
 void writePng (const juce::Image& image, const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
@@ -56,15 +51,6 @@ void writePng (const juce::Image& image, const juce::File& file)
     juce::FileOutputStream stream (file);
     ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
 }
 } // namespace
 
@@ -81,7 +67,7 @@ TEST (EditorReferenceImages, TheWindowDrawsTheKeptPixels)
         fixture.editor->timerCallback();
         const auto shown = snapshotOf (*fixture.editor).convertedToFormat (juce::Image::RGB);
 
-        const auto file = referenceFile (state.name);
+        const auto file = referenceWindowImage (state.name);
         if (update)
         {
             writePng (shown, file);
@@ -103,5 +89,5 @@ TEST (EditorReferenceImages, TheWindowDrawsTheKeptPixels)
     }
 
     if (update)
-        GTEST_SKIP() << "rewrote the images in " << referenceFile ("x").getParentDirectory().getFullPathName();
+        GTEST_SKIP() << "rewrote the images in " << referenceWindowImage ("x").getParentDirectory().getFullPathName();
 }
