@@ -29,8 +29,10 @@ trap 'rm -rf "$out"' EXIT
 if [ "$idle" = 1 ]; then
   # A MIDI file without a single event.
   printf 'MThd\0\0\0\6\0\0\0\1\1\340MTrk\0\0\0\4\0\377\57\0' > "$out/no-notes.mid"
-  exec "$build/bin/vantrel-host" render "$bundle" --out "$out" --midi "$out/no-notes.mid" --seconds 60 \
+  # Not exec: the shell must stay to run the clean-up trap.
+  "$build/bin/vantrel-host" render "$bundle" --out "$out" --midi "$out/no-notes.mid" --seconds 60 \
     --rate "$rate" --block "$block"
+  exit
 fi
 
 source bench/benchmark-settings.sh

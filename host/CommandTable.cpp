@@ -17,7 +17,7 @@ const HostCommand commands[] = {
       runSoak },
     { "editor",
       "[--screenshot FILE.png] [--seconds S] [--program N] [--set NAME=VALUE ...]\n"
-      "[--state FILE]",
+      "[--state FILE] [--hide-for S]",
       runEditor },
 };
 } // namespace

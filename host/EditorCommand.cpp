@@ -25,19 +25,43 @@ private:
     juce::AudioProcessorEditor& editor;
 };
 
-// Ends the message loop after the given time.
-class StopAfter : private juce::Timer
+// Runs the message loop through timed steps, each ending with its action, and then ends the loop.
+class TimedSteps : private juce::Timer
 {
 public:
-    explicit StopAfter (double seconds) { startTimer (juce::jmax (1, juce::roundToInt (seconds * 1000.0))); }
+    struct Step
+    {
+        double seconds;
+        std::function<void()> atEnd;
+    };
+
+    explicit TimedSteps (std::vector<Step> stepsToRun) : steps (std::move (stepsToRun)) {}
+
+    void run()
+    {
+        startStep();
+        juce::MessageManager::getInstance()->runDispatchLoop();
+    }
 
 private:
+    void startStep() { startTimer (juce::jmax (1, juce::roundToInt (steps[current].seconds * 1000.0))); }
+
     void timerCallback() override
     {
         stopTimer();
-        juce::MessageManager::getInstance()->stopDispatchLoop();
+        steps[current].atEnd();
+        if (++current < steps.size())
+            startStep();
+        else
+            juce::MessageManager::getInstance()->stopDispatchLoop();
     }
+
+    std::vector<Step> steps;
+    size_t current = 0;
 };
+
+// After the window is shown again, the time it is given to draw itself before the screenshot.
+constexpr double redrawSeconds = 0.5;
 
 bool writePng (const juce::Image& image, const juce::File& file, juce::String& error)
 {
@@ -79,8 +103,15 @@ int runEditor (const HostArguments& args)
         window.setTopLeftPosition (0, 0);
         window.setVisible (true);
 
-        const StopAfter stop (args.seconds >= 0.0 ? args.seconds : 1.0);
-        juce::MessageManager::getInstance()->runDispatchLoop();
+        std::vector<TimedSteps::Step> steps { { args.seconds >= 0.0 ? args.seconds : 1.0, [] {} } };
+        if (args.hiddenSeconds > 0.0)
+        {
+            auto* nativeWindow = window.getWindowHandle();
+            steps.back().atEnd = [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, false); };
+            steps.push_back ({ args.hiddenSeconds, [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, true); } });
+            steps.push_back ({ redrawSeconds, [] {} });
+        }
+        TimedSteps (std::move (steps)).run();
 
         editorArea = window.editorArea();
         if (args.screenshotFile != juce::File())

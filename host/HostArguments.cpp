@@ -79,6 +79,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--rate")        { ok = numberValue (8000.0, 384000.0, number); result.sampleRate = number; }
         else if (flag == "--block")       { ok = numberValue (1.0, 65536.0, number); result.blockSize = (int) number; }
         else if (flag == "--seconds")     { ok = numberValue (0.0, 3600.0, number); result.seconds = number; }
+        else if (flag == "--hide-for")    { ok = numberValue (0.0, 3600.0, number); result.hiddenSeconds = number; }
         else if (flag == "--tempo")       { ok = numberValue (1.0, 999.0, number); result.tempo = number; }
         else if (flag == "--program")     { ok = numberValue (0.0, 1.0e6, number); result.program = (int) number; }
         else if (flag == "--seed")        { ok = numberValue (0.0, 1.0e15, number); result.seed = (juce::int64) number; }

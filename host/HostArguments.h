@@ -18,6 +18,7 @@ struct HostArguments
     double sampleRate = 48000.0;
     int blockSize = 512;
     double seconds = -1.0;     // < 0: the command's default (render: the MIDI's length plus the tail)
+    double hiddenSeconds = 0;  // --hide-for for editor: how long the window is hidden after --seconds
     double tempo = 120.0;
     int program = -1;
     juce::int64 seed = 1;      // soak: the random MIDI and automation

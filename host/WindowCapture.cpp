@@ -87,6 +87,18 @@ bool keepContentsOffScreen (void* nativeWindow)
     return true;
 }
 
+void setWindowMapped (void* nativeWindow, bool mapped)
+{
+    if (auto* display = sharedDisplay())
+    {
+        if (mapped)
+            XMapWindow (display, toXWindow (nativeWindow));
+        else
+            XUnmapWindow (display, toXWindow (nativeWindow));
+        XSync (display, False);
+    }
+}
+
 juce::Image capture (void* nativeWindow, juce::Rectangle<int> area, juce::String& error)
 {
     auto* display = sharedDisplay();

@@ -20,6 +20,10 @@ void ignoreXErrors();
 // before the window is first shown. False when the X server lacks the Composite extension.
 bool keepContentsOffScreen (void* nativeWindow);
 
+// Hides or shows the window as a DAW hides a closed plug-in window: the native window alone is
+// unmapped or mapped again, so neither the window's components nor the plug-in in it are told.
+void setWindowMapped (void* nativeWindow, bool mapped);
+
 // Reads the pixels of the given area of the window (in the window's own coordinates), opaque.
 // An invalid image, with the message, when they cannot be read.
 juce::Image capture (void* nativeWindow, juce::Rectangle<int> area, juce::String& error);

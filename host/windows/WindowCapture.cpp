@@ -79,6 +79,12 @@ void ignoreXErrors() {}
 
 bool keepContentsOffScreen (void*) { return true; }
 
+void setWindowMapped (void* nativeWindow, bool mapped)
+{
+    if (auto* peer = peerOf (nativeWindow))
+        peer->setVisible (mapped);
+}
+
 juce::Image capture (void* nativeWindow, juce::Rectangle<int> area, juce::String& error)
 {
     auto* peer = peerOf (nativeWindow);

@@ -16,6 +16,7 @@ constexpr int logoSize = 62;
 void VantrelAudioProcessorEditor::resized()
 {
     sections.clear();
+    staticLayer = {};
 
     auto content = juce::Rectangle<int> (sideMargin, 0, juce::jmax (0, getWidth() - 2 * sideMargin), getHeight());
     const int contentWidth = content.getWidth();

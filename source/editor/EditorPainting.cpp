@@ -106,7 +106,75 @@ void drawLabelAbove (juce::Graphics& g, const juce::Component& control, const ju
 }
 } // namespace
 
+juce::Rectangle<int> VantrelAudioProcessorEditor::tempoDisplayArea() const
+{
+    return { getWidth() - 140, 14, 104, 42 };
+}
+
+juce::String VantrelAudioProcessorEditor::tempoDisplayText (double beatsPerMinute)
+{
+    return juce::String (beatsPerMinute, 1);
+}
+
 void VantrelAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // The static layer is drawn once and copied on every later paint: its wood grain alone costs more
+    // than the rest of the window. The copy is the very pixels of a direct drawing only while one
+    // layer pixel is one device pixel; a scaled window (HiDPI) draws the layer directly and stays crisp.
+    const bool unscaled = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+    if (unscaled && ! getLocalBounds().isEmpty())
+    {
+        if (! staticLayer.isValid())
+        {
+            staticLayer = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+            juce::Graphics layer (staticLayer);
+            paintStaticLayer (layer);
+        }
+        g.drawImageAt (staticLayer, 0, 0);
+    }
+    else
+    {
+        paintStaticLayer (g);
+    }
+
+    // The tempo's text lies inside its display, apart from everything the static layer draws later.
+    g.setColour (Palette::display);
+    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 19.0f, juce::Font::plain));
+    g.drawText (tempoDisplayText (audioProcessor.hostTempo.load()), tempoDisplayArea().toFloat().withTrimmedTop (16.0f),
+                juce::Justification::centred, true);
+
+    // The drum the section's controls are bound to, which follows a new selection on the next tick.
+    const int titleDrum = clampDrumIndex (sampleSectionDrum);
+    g.setColour (instrumentColour (titleDrum));
+    g.setFont (boldFont (12.0f));
+    g.drawText (juce::String ("-  ") + drumDisplayNames[titleDrum] + "   (click a drum name to choose another)",
+                sampleTitleArea.toFloat(), juce::Justification::left, true);
+
+    const char* sampleKnobLabels[] { "LEVEL", "TUNE", "START", "DECAY" };
+    for (size_t k = 0; k < sampleKnobs.size(); ++k)
+        drawControlLabel (g, sampleKnobs[k], sampleKnobLabels[k]);
+    for (const auto& knob : knobs)
+        drawControlLabel (g, *knob.slider, knob.label);
+
+    g.setColour (captionGrey);
+    g.setFont (boldFont (9.5f));
+    for (const auto& combo : combos)
+        drawLabelAbove (g, *combo.box, combo.label, combo.box->getWidth());
+    drawLabelAbove (g, fromKitBox, "FROM", 80);
+    drawLabelAbove (g, toKitBox, "TO", 80);
+    const auto slider = morphSlider.getBounds().toFloat();
+    g.drawText ("KIT A", juce::Rectangle<float> (slider.getX(), slider.getBottom() + 1.0f, 60.0f, 12.0f),
+                juce::Justification::left, true);
+    g.drawText ("KIT B", juce::Rectangle<float> (slider.getRight() - 60.0f, slider.getBottom() + 1.0f, 60.0f, 12.0f),
+                juce::Justification::right, true);
+
+    if (! gateDisplayArea.isEmpty())
+        drawGateDisplay (g, gateDisplayArea.toFloat(), audioProcessor.parameters.getRawParameterValue ("REV_GATE")->load());
+    if (! dieArea.isEmpty())
+        drawDie (g, dieArea.toFloat());
+}
+
+void VantrelAudioProcessorEditor::paintStaticLayer (juce::Graphics& g)
 {
     const int width = getWidth(), height = getHeight();
     const float w = (float) width, h = (float) height;
@@ -138,7 +206,7 @@ void VantrelAudioProcessorEditor::paint (juce::Graphics& g)
                 juce::Rectangle<float> (x0 + 14.0f, 46.0f, 460.0f, 14.0f), juce::Justification::left, true);
     drawLabelAbove (g, kitBox, "KIT", 200);
 
-    const juce::Rectangle<float> tempoBox (w - 140.0f, 14.0f, 104.0f, 42.0f);
+    const auto tempoBox = tempoDisplayArea().toFloat();
     g.setColour (juce::Colour (0xff0b0705));
     g.fillRoundedRectangle (tempoBox, 3.0f);
     g.setColour (displayOutline);
@@ -146,10 +214,6 @@ void VantrelAudioProcessorEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffa6411f));
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), "Regular", 9.0f));
     g.drawText ("HOST TEMPO", juce::Rectangle<float> (w - 140.0f, 17.0f, 104.0f, 16.0f), juce::Justification::centred, true);
-    g.setColour (Palette::display);
-    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 19.0f, juce::Font::plain));
-    g.drawText (juce::String (audioProcessor.hostTempo.load(), 1), juce::Rectangle<float> (w - 140.0f, 30.0f, 104.0f, 26.0f),
-                juce::Justification::centred, true);
 
     g.setColour (juce::Colour (0xff3a3c41));
     g.fillRect (36, 68, width - 72, 2);
@@ -169,34 +233,4 @@ void VantrelAudioProcessorEditor::paint (juce::Graphics& g)
         g.drawText (section.title, juce::Rectangle<float> (b.getX() + 10.0f, b.getY() + 7.0f, b.getWidth() - 20.0f, 16.0f),
                     juce::Justification::left, true);
     }
-
-    // The drum the section's controls are bound to, which follows a new selection on the next tick.
-    const int titleDrum = clampDrumIndex (sampleSectionDrum);
-    g.setColour (instrumentColour (titleDrum));
-    g.setFont (boldFont (12.0f));
-    g.drawText (juce::String ("-  ") + drumDisplayNames[titleDrum] + "   (click a drum name to choose another)",
-                sampleTitleArea.toFloat(), juce::Justification::left, true);
-
-    const char* sampleKnobLabels[] { "LEVEL", "TUNE", "START", "DECAY" };
-    for (size_t k = 0; k < sampleKnobs.size(); ++k)
-        drawControlLabel (g, sampleKnobs[k], sampleKnobLabels[k]);
-    for (const auto& knob : knobs)
-        drawControlLabel (g, *knob.slider, knob.label);
-
-    g.setColour (captionGrey);
-    g.setFont (boldFont (9.5f));
-    for (const auto& combo : combos)
-        drawLabelAbove (g, *combo.box, combo.label, combo.box->getWidth());
-    drawLabelAbove (g, fromKitBox, "FROM", 80);
-    drawLabelAbove (g, toKitBox, "TO", 80);
-    const auto slider = morphSlider.getBounds().toFloat();
-    g.drawText ("KIT A", juce::Rectangle<float> (slider.getX(), slider.getBottom() + 1.0f, 60.0f, 12.0f),
-                juce::Justification::left, true);
-    g.drawText ("KIT B", juce::Rectangle<float> (slider.getRight() - 60.0f, slider.getBottom() + 1.0f, 60.0f, 12.0f),
-                juce::Justification::right, true);
-
-    if (! gateDisplayArea.isEmpty())
-        drawGateDisplay (g, gateDisplayArea.toFloat(), audioProcessor.parameters.getRawParameterValue ("REV_GATE")->load());
-    if (! dieArea.isEmpty())
-        drawDie (g, dieArea.toFloat());
 }

@@ -120,3 +120,22 @@ void VantrelAudioProcessorEditor::showDependentControls()
     setEnabledIfChanged (&morphSlider, rawValue (parameters, "MORPH_ON") > 0.5f);
     setEnabledIfChanged (&undoButton, ! audioProcessor.diceUndoStack.empty());
 }
+
+void VantrelAudioProcessorEditor::showDisplays()
+{
+    // Neither value can be watched, so both are compared with what was last shown: a display that
+    // shows the same repaints nothing, and an idle window draws nothing at all.
+    const auto tempo = tempoDisplayText (audioProcessor.hostTempo.load());
+    if (tempo != shownTempoText)
+    {
+        shownTempoText = tempo;
+        repaint (tempoDisplayArea());
+    }
+
+    const auto gate = rawValue (audioProcessor.parameters, "REV_GATE");
+    if (gate != shownGateValue)
+    {
+        shownGateValue = gate;
+        repaint (gateDisplayArea);
+    }
+}

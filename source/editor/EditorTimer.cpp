@@ -8,8 +8,5 @@ void VantrelAudioProcessorEditor::timerCallback()
     showSelectedDrum();
     showDependentControls();
     showCurrentKit();
-
-    // The gate display and the host tempo show values that are not tracked: repaint them every tick.
-    repaint (gateDisplayArea);
-    repaint (getWidth() - 150, 0, 150, 70);
+    showDisplays();
 }

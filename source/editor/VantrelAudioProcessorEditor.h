@@ -36,6 +36,13 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    // What paint draws beneath everything that can change: the background, the wooden side panels,
+    // the title, the frame of the tempo display and the section panels. Drawn once into staticLayer.
+    void paintStaticLayer (juce::Graphics& g);
+    // The header's tempo display, (W - 140, 14, 104, 42), and the text it shows for a tempo.
+    juce::Rectangle<int> tempoDisplayArea() const;
+    static juce::String tempoDisplayText (double beatsPerMinute);
+
     // The timer's steps that follow the drums: pad flashes, sample badges, the SAMPLE section with
     // its enabled controls, the selected strip, and the controls enabled by DLY_SYNC, MORPH_ON and
     // the undo stack. None writes a parameter.
@@ -44,6 +51,8 @@ public:
     void showSampleSection();
     void showSelectedDrum();
     void showDependentControls();
+    // Repaints the tempo and the gate display when the host tempo or REV_GATE changed what they show.
+    void showDisplays();
 
     // Sets the strips' SAVE and LOAD hooks and the SAMPLE and DICE buttons' actions.
     void connectSoundAndSampleActions();
@@ -128,6 +137,10 @@ public:
     std::vector<std::unique_ptr<juce::TextButton>> kitButtons;
     std::vector<SectionBox> sections;
     juce::Rectangle<int> gateDisplayArea;
+    juce::String shownTempoText;
+    float shownGateValue = -1.0f;
+    // paintStaticLayer's pixels at the window's size and scale 1; emptied by resized.
+    juce::Image staticLayer;
 
     // Every dialog the window opens is kept here, so the destructor can close it.
     OwnedDialogs dialogs;

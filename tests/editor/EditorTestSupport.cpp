@@ -42,6 +42,20 @@ const std::vector<FixedColourPoint>& fixedColourPoints()
     return points;
 }
 
+juce::File referenceWindowImage (const juce::String& stateName)
+{
+    return juce::File (VANTREL_TEST_DATA_DIR).getChildFile ("editor-window").getChildFile (stateName + ".png");
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
 void dispatchPendingMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue (true))

@@ -27,6 +27,12 @@ struct FixedColourPoint
 
 const std::vector<FixedColourPoint>& fixedColourPoints();
 
+// The kept image of the whole window in a named state, in tests/data/editor-window.
+juce::File referenceWindowImage (const juce::String& stateName);
+
+// The number of pixels whose colours differ between two images of the same size.
+int differingPixels (const juce::Image& a, const juce::Image& b);
+
 // Dispatches every message waiting in the queue, as a host's message loop would between events.
 void dispatchPendingMessages();
 

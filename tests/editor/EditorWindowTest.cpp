@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "EditorWindowFixture.h"
+#include "XPointerForTests.h"
 #include "support/HostRunner.h"
 #include "support/TestHome.h"
 
@@ -53,6 +54,30 @@ TEST_F (EditorWindow, HostShowsThePluginsOwnEditorAndItsScreenshotMatchesTheSnap
         const auto shown = screenshot.getPixelAt (point.x, point.y).getARGB();
         EXPECT_EQ (shown, point.argb) << point.what << " at " << point.x << ", " << point.y;
         EXPECT_EQ (shown, snapshot.getPixelAt (point.x, point.y).getARGB()) << point.what;
+    }
+}
+
+// The window a host shows draws the kept pixels of the default state, also after the host hid it for a
+// while as a DAW hides a closed plug-in window (unmapped, its editor kept and not told) and showed it again.
+TEST_F (EditorWindow, HostWindowDrawsTheKeptPixelsShownAndAfterBeingHidden)
+{
+    movePointerBelowTheEditor();
+    const auto reference = juce::ImageFileFormat::loadFrom (referenceWindowImage ("neon-808"));
+    ASSERT_TRUE (reference.isValid());
+
+    const juce::StringArray runs[] { { "--seconds", "1" }, { "--seconds", "0.5", "--hide-for", "1" } };
+    for (const auto& timing : runs)
+    {
+        SCOPED_TRACE (timing.joinIntoString (" "));
+        const auto screenshotFile = currentTestHome().getChildFile ("editor.png");
+        juce::StringArray arguments { "editor", "BUNDLE", "--screenshot", screenshotFile.getFullPathName() };
+        arguments.addArray (timing);
+        const auto run = runHost (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.errors;
+
+        const auto screenshot = juce::ImageFileFormat::loadFrom (screenshotFile);
+        ASSERT_EQ (screenshot.getBounds(), reference.getBounds());
+        EXPECT_EQ (differingPixels (screenshot, reference), 0);
     }
 }
 
