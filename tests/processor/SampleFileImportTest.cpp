@@ -204,25 +204,18 @@ juce::MemoryBlock aiffWithoutFrameSize()
 // A mono 16-bit AIFF of 100 frames at 44100 Hz with one more chunk after its sound data.
 juce::MemoryBlock aiffWithChunk (const char* type, const char* body, int bodySize)
 {
-    const juce::uint8 rate44100[] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
     juce::MemoryOutputStream out;
-    out.write ("FORM", 4);
-    out.writeIntBigEndian (4 + 26 + 216 + 8 + bodySize);
-    out.write ("AIFFCOMM", 8);
-    out.writeIntBigEndian (18);
-    out.writeShortBigEndian (1);
-    out.writeIntBigEndian (100);
-    out.writeShortBigEndian (16);
-    out.write (rate44100, sizeof (rate44100));
-    out.write ("SSND", 4);
-    out.writeIntBigEndian (208);
-    out.writeIntBigEndian (0);
-    out.writeIntBigEndian (0);
-    out.writeRepeatedByte (0x11, 200);
+    out << aiffBytes (1, 100, 16);
     out.write (type, 4);
     out.writeIntBigEndian (bodySize);
     out.write (body, (size_t) bodySize);
-    return out.getMemoryBlock();
+
+    // The FORM chunk's size covers the added chunk too.
+    auto bytes = out.getMemoryBlock();
+    juce::MemoryOutputStream formSize;
+    formSize.writeIntBigEndian ((int) bytes.getSize() - 8);
+    bytes.copyFrom (formSize.getData(), 4, 4);
+    return bytes;
 }
 
 // What the stored form gives back for these values: what an imported sample plays.
