@@ -1,65 +1,164 @@
 #include "processor/JuceStateTrailer.h"
 
 #include <juce_core/juce_core.h>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace
 {
-constexpr const char* trailerMark = "JUCEPrivateData";
+constexpr std::string_view trailerMark ("JUCEPrivateData");
+constexpr std::string_view bypassProperty ("Bypass");
 constexpr std::size_t sizeFieldBytes = sizeof (juce::uint64);
 
-// JUCE writes one property (the bypass state); room for more in later versions of the client.
-constexpr int maxPrivateProperties = 64;
+// juce::var's binary markers of the values that can hold a flag.
+enum Marker : std::uint8_t { intMarker = 1, trueMarker = 2, falseMarker = 3, doubleMarker = 4, int64Marker = 6 };
 
-// juce::var's binary markers: an array is the one value that nests.
-constexpr int arrayMarker = 7;
-
-// A value as juce::var::readFromStream reads it, taking no more than the data holds.
-bool isPlainValue (juce::MemoryInputStream& data)
+// Reads JUCE's binary stream forms, never past the end of the data; every read says when it would.
+class BoundedReader
 {
-    const auto numBytes = data.readCompressedInt();
-    if (numBytes <= 0)
-        return numBytes == 0;
+public:
+    BoundedReader (const void* data, std::size_t size)
+        : next (static_cast<const std::uint8_t*> (data)), end (next + size) {}
 
-    if ((juce::int64) numBytes > data.getNumBytesRemaining() || data.readByte() == arrayMarker)
-        return false;
+    std::optional<std::uint8_t> readByte()
+    {
+        if (next == end)
+            return {};
+        return *next++;
+    }
 
-    return data.setPosition (data.getPosition() + numBytes - 1);
+    std::optional<const std::uint8_t*> readBytes (std::size_t count)
+    {
+        if (count > (std::size_t) (end - next))
+            return {};
+        const auto* start = next;
+        next += count;
+        return start;
+    }
+
+    // OutputStream::writeCompressedInt's form: a byte holding the sign (top bit) and the number of
+    // little-endian bytes that follow, at most four.
+    std::optional<int> readCompressedInt()
+    {
+        const auto head = readByte();
+        if (! head || (*head & 0x7f) > 4)
+            return {};
+
+        const auto numBytes = (std::size_t) (*head & 0x7f);
+        const auto bytes = readBytes (numBytes);
+        if (! bytes)
+            return {};
+
+        std::uint32_t magnitude = 0;
+        for (std::size_t i = 0; i < numBytes; ++i)
+            magnitude |= (std::uint32_t) (*bytes)[i] << (8 * i);
+        if (magnitude > (std::uint32_t) std::numeric_limits<int>::max())
+            return {};
+        return (*head & 0x80) != 0 ? -(int) magnitude : (int) magnitude;
+    }
+
+    // A null-terminated string, as OutputStream::writeString writes it.
+    std::optional<std::string_view> readString()
+    {
+        const auto* terminator = static_cast<const std::uint8_t*> (std::memchr (next, 0, (std::size_t) (end - next)));
+        if (terminator == nullptr)
+            return {};
+        const std::string_view text (reinterpret_cast<const char*> (next), (std::size_t) (terminator - next));
+        next = terminator + 1;
+        return text;
+    }
+
+private:
+    const std::uint8_t* next;
+    const std::uint8_t* end;
+};
+
+struct Value
+{
+    bool readable = false;
+    std::optional<bool> flag;   // for bools and numbers
+};
+
+// A value as juce::var::writeToStream writes it: its size in bytes (the marker included), the marker
+// and the content. Every value is taken as that size says; a bool or number whose size is not the one
+// its type has is not JUCE's layout and is not read.
+Value readValue (BoundedReader& in)
+{
+    const auto numBytes = in.readCompressedInt();
+    if (! numBytes || *numBytes < 0)
+        return {};
+    if (*numBytes == 0)
+        return { true, {} };
+
+    const auto marker = in.readByte();
+    const auto content = marker ? in.readBytes ((std::size_t) *numBytes - 1) : std::nullopt;
+    if (! content)
+        return {};
+
+    const auto contentSize = (std::size_t) *numBytes - 1;
+    const auto fixedSize = [&] (std::size_t size) { return contentSize == size; };
+    switch (*marker)
+    {
+        case trueMarker:
+        case falseMarker:
+            return fixedSize (0) ? Value { true, *marker == trueMarker } : Value {};
+        case intMarker:
+            return fixedSize (4) ? Value { true, juce::ByteOrder::littleEndianInt (*content) != 0 } : Value {};
+        case int64Marker:
+            return fixedSize (8) ? Value { true, juce::ByteOrder::littleEndianInt64 (*content) != 0 } : Value {};
+        case doubleMarker:
+        {
+            if (! fixedSize (8))
+                return {};
+            const auto bits = juce::ByteOrder::littleEndianInt64 (*content);
+            double number;
+            std::memcpy (&number, &bits, sizeof (number));
+            return { true, number != 0.0 };
+        }
+        default:   // strings, arrays, binary data and markers unknown here: passed over whole
+            return { true, {} };
+    }
 }
 } // namespace
 
-bool isReadableJuceStateTrailer (const void* block, std::size_t blockSize)
+bool juceStateTrailerFitsBlock (const void* block, std::size_t blockSize)
 {
-    const auto markBytes = std::strlen (trailerMark);
-    if (block == nullptr || blockSize < markBytes + 2 * sizeFieldBytes)
+    if (block == nullptr || blockSize < trailerMark.size() + 2 * sizeFieldBytes)
         return false;
 
-    const auto* bytes = static_cast<const char*> (block);
     juce::uint64 privateSize;
-    std::memcpy (&privateSize, bytes + blockSize - markBytes - sizeFieldBytes, sizeFieldBytes);
+    std::memcpy (&privateSize, static_cast<const char*> (block) + blockSize - trailerMark.size() - sizeFieldBytes, sizeFieldBytes);
     privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
 
-    // The zero word, the data and the size field all lie within the block.
-    const auto room = blockSize - markBytes - 2 * sizeFieldBytes;
-    if (privateSize > room)
-        return false;
+    return privateSize <= blockSize - trailerMark.size() - 2 * sizeFieldBytes;
+}
 
-    if (privateSize == 0)
-        return true;
+std::optional<bool> readJuceBypassFlag (const void* privateData, std::size_t size)
+{
+    if (privateData == nullptr)
+        return {};
 
-    juce::MemoryInputStream data (bytes + blockSize - markBytes - sizeFieldBytes - privateSize, (std::size_t) privateSize, false);
-    data.readString();   // the tree's type
+    BoundedReader in (privateData, size);
+    const auto type = in.readString();
+    const auto numProperties = type ? in.readCompressedInt() : std::nullopt;
+    if (! numProperties)
+        return {};
 
-    const auto numProperties = data.readCompressedInt();
-    if (numProperties < 0 || numProperties > maxPrivateProperties)
-        return false;
-
-    for (int i = 0; i < numProperties; ++i)
+    // Every property takes at least two bytes, so the data's end stops a count that lies.
+    for (int i = 0; i < *numProperties; ++i)
     {
-        data.readString();
-        if (! isPlainValue (data))
-            return false;
-    }
+        const auto name = in.readString();
+        if (! name)
+            return {};
 
-    return data.readCompressedInt() == 0;   // no children
+        const auto value = readValue (in);
+        if (! value.readable)
+            return {};
+
+        if (*name == bypassProperty)
+            return value.flag;
+    }
+    return {};
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 // JUCE's VST3 client appends data of its own to the plug-in's state block: a zero 64-bit word, its
 // private data (a value tree in JUCE's binary form holding the bypass state), the 64-bit size of that
-// data and the mark "JUCEPrivateData". When restoring, it trusts that size and reads the tree with a
-// reader that follows any count it finds and recurses once per nested array: a size beyond the block
-// has it read outside the block, and a few bytes of crafted tree make it loop for minutes or overflow
-// the stack. The client (built from a patched copy, cmake/JuceVst3Wrapper.cmake) asks this first and
-// refuses the whole block, like any damaged state, unless the answer is yes.
+// data and the mark "JUCEPrivateData". JUCE's own tree reader follows any count it finds and recurses
+// once per nested array, so a few bytes of crafted tree make it loop for minutes or overflow the stack.
+// The client (built from a patched copy, cmake/JuceVst3Wrapper.cmake) reads the trailer with these
+// instead and never hands its bytes to that reader.
 
-// Whether a block that ends with the mark carries private data that the client can read as it does:
-// data and sizes within the block, and a tree with no children and a few plain values, as JUCE writes it.
-bool isReadableJuceStateTrailer (const void* block, std::size_t blockSize);
+// Whether, in a block that ends with the mark, the private data, the zero word before it and the size
+// field all lie within the block. The client refuses a block whose trailer does not fit, like any
+// damaged state.
+bool juceStateTrailerFitsBlock (const void* block, std::size_t blockSize);
+
+// The bypass flag that the private data holds, read within its bytes: the tree's "Bypass" property,
+// a bool or a number as JUCE's value types write them. Nothing when no such property can be read; the
+// rest of the tree (other properties, child trees) is not looked at beyond what finding it takes.
+std::optional<bool> readJuceBypassFlag (const void* privateData, std::size_t size);

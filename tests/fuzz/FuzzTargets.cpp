@@ -60,8 +60,9 @@ juce::File scratchFile (const char* fileName)
 
 // The part of a host's state block that JUCE's VST3 client hands to the plug-in, as the patched client
 // (cmake/juce-vst3-state-trailer.patch) finds it: a block that ends in the client's private-data trailer
-// is refused unless isReadableJuceStateTrailer accepts it; then the client reads the trailer's value tree
-// and passes on what lies before the trailer. Without the trailer, the whole block goes on.
+// is refused unless juceStateTrailerFitsBlock accepts it; then the client reads the bypass flag from the
+// trailer's private data and passes on what lies before the trailer. Without the trailer, the whole
+// block goes on.
 std::optional<std::size_t> pluginPartOfHostBlock (const std::uint8_t* data, std::size_t size)
 {
     const std::string_view mark ("JUCEPrivateData");
@@ -69,13 +70,13 @@ std::optional<std::size_t> pluginPartOfHostBlock (const std::uint8_t* data, std:
         || std::string_view (reinterpret_cast<const char*> (data) + size - mark.size(), mark.size()) != mark)
         return size;
 
-    if (! isReadableJuceStateTrailer (data, size))
+    if (! juceStateTrailerFitsBlock (data, size))
         return {};
 
     const auto sizeField = size - mark.size() - sizeof (juce::uint64);
     const auto privateSize = (std::size_t) juce::ByteOrder::littleEndianInt64 (data + sizeField);
     if (privateSize > 0)
-        juce::ValueTree::readFromData (data + sizeField - privateSize, privateSize);
+        readJuceBypassFlag (data + sizeField - privateSize, privateSize);
     return sizeField - privateSize - sizeof (juce::uint64);
 }
 

@@ -104,31 +104,61 @@ juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, const j
     return block.getMemoryBlock();
 }
 
-juce::MemoryBlock bypassPrivateData()
+// The private data as JUCE writes it: a tree whose one property is the bypass flag.
+juce::MemoryBlock bypassPrivateData (bool bypassed = false)
 {
     juce::ValueTree tree ("JUCEPrivateData");
-    tree.setProperty ("Bypass", false, nullptr);
+    tree.setProperty ("Bypass", bypassed, nullptr);
     juce::MemoryOutputStream data;
     tree.writeToStream (data);
     return data.getMemoryBlock();
 }
 
-// A private data tree whose only property holds arrays nested far deeper than any stack takes.
+// Arrays nested far deeper than any stack takes, each written with the least size JUCE's reader accepts.
+void writeNestedArrays (juce::MemoryOutputStream& data, int depth)
+{
+    for (int level = 0; level < depth; ++level)
+    {
+        data.writeCompressedInt (1);   // the value's size in bytes, which the reader passes over for arrays
+        data.writeByte (7);            // an array
+        data.writeCompressedInt (1);   // of one element
+    }
+    data.writeCompressedInt (1);
+    data.writeByte (2);                // true
+}
+
+// A private data tree whose only property holds arrays nested 400,000 deep.
 juce::MemoryBlock deeplyNestedPrivateData()
 {
-    constexpr int depth = 400000;
     juce::MemoryOutputStream data;
     data.writeString ("JUCEPrivateData");
     data.writeCompressedInt (1);
     data.writeString ("Bypass");
-    for (int level = 0; level < depth; ++level)
-    {
-        data.writeCompressedInt (1 + 5 * (depth - level));   // this value's size in bytes, as JUCE writes it
-        data.writeByte (7);                                 // an array
-        data.writeCompressedInt (1);                        // of one element
-    }
+    writeNestedArrays (data, 400000);
+    data.writeCompressedInt (0);
+    return data.getMemoryBlock();
+}
+
+// A property whose value claims one byte but is marked as a four-byte int: read by its size, the tree
+// ends with "no children" right after the marker; read by its marker, the int takes that byte and
+// three more, and a child tree follows whose property holds arrays nested 400,000 deep.
+juce::MemoryBlock outOfStepPrivateData()
+{
+    juce::MemoryOutputStream data;
+    data.writeString ("JUCEPrivateData");
     data.writeCompressedInt (1);
-    data.writeByte (2);                                     // true
+    data.writeString ("Bypass");
+    data.writeCompressedInt (1);
+    data.writeByte (1);                // an int
+    data.writeCompressedInt (0);       // no children, or the int's first byte
+    data.writeByte (0);
+    data.writeByte (0);
+    data.writeByte (0);
+    data.writeCompressedInt (1);       // one child
+    data.writeString ("child");
+    data.writeCompressedInt (1);
+    data.writeString ("deep");
+    writeNestedArrays (data, 400000);
     data.writeCompressedInt (0);
     return data.getMemoryBlock();
 }
@@ -143,7 +173,10 @@ juce::MemoryBlock endlessPrivateData()
 }
 } // namespace
 
-TEST (HostState, ADamagedPrivateDataTrailerLeavesTheStateAsItWas)
+// A trailer that does not fit the block marks a damaged block: the fresh instance keeps its KICK tune.
+// One that fits restores the plug-in's part whatever its private data holds; the bypass flag comes back
+// where it can be read and stays off where it cannot.
+TEST (HostState, TheClientsPrivateDataTrailerNeverHarmsTheRestore)
 {
     VantrelAudioProcessor source;
     auto* kickTune = source.parameters.getParameter ("KICK_TUNE");
@@ -153,17 +186,18 @@ TEST (HostState, ADamagedPrivateDataTrailerLeavesTheStateAsItWas)
 
     const auto freshTune = juce::String (VantrelAudioProcessor().parameters.getRawParameterValue ("KICK_TUNE")->load());
 
-    // A damaged block changes nothing: the fresh instance keeps its KICK tune.
-    struct Case { const char* what; juce::MemoryBlock privateData; juce::int64 sizeError; bool restores; };
+    struct Case { const char* what; juce::MemoryBlock privateData; juce::int64 sizeError; bool restores; bool bypassed; };
     const Case cases[] = {
-        { "a true size", bypassPrivateData(), 0, true },
-        { "100 too large", bypassPrivateData(), 100, false },
-        { "2^40 too large", bypassPrivateData(), (juce::int64) 1 << 40, false },
-        { "-1", bypassPrivateData(), -1 - (juce::int64) bypassPrivateData().getSize(), false },
-        { "arrays nested 400000 deep", deeplyNestedPrivateData(), 0, false },
-        { "two thousand million properties", endlessPrivateData(), 0, false },
+        { "a true size", bypassPrivateData(), 0, true, false },
+        { "a true size, bypassed", bypassPrivateData (true), 0, true, true },
+        { "100 too large", bypassPrivateData (true), 100, false, false },
+        { "2^40 too large", bypassPrivateData (true), (juce::int64) 1 << 40, false, false },
+        { "-1", bypassPrivateData (true), -1 - (juce::int64) bypassPrivateData().getSize(), false, false },
+        { "arrays nested 400000 deep", deeplyNestedPrivateData(), 0, true, false },
+        { "an int one byte long, then a deep child", outOfStepPrivateData(), 0, true, false },
+        { "two thousand million properties", endlessPrivateData(), 0, true, false },
     };
-    for (const auto& [what, privateData, sizeError, restores] : cases)
+    for (const auto& [what, privateData, sizeError, restores, bypassed] : cases)
     {
         const auto expectedTune = restores ? juce::String ("5") : freshTune;
         const auto file = currentTestHome().getChildFile ("trailer.state");
@@ -173,10 +207,23 @@ TEST (HostState, ADamagedPrivateDataTrailerLeavesTheStateAsItWas)
         ASSERT_EQ (restored.exitCode, 0) << what << ": " << restored.errors;
         const auto shown = findParameterByName (restored.json, "KICK Tune (st)")["valueText"].toString();
         EXPECT_TRUE (textMatches (shown, expectedTune)) << what << ": KICK Tune shows " << shown;
+        EXPECT_EQ ((double) findParameterByName (restored.json, "Bypass")["value"], bypassed ? 1.0 : 0.0) << what;
 
         const auto rendered = runHost ({ "render", "BUNDLE", "--state", file.getFullPathName(),
                                          "--out", currentTestHome().getChildFile ("render").getFullPathName(),
                                          "--seconds", "0.1" });
         EXPECT_EQ (rendered.exitCode, 0) << what << ": " << rendered.errors;
     }
+}
+
+TEST (HostState, TheBypassSavedComesBack)
+{
+    const auto stateFile = currentTestHome().getChildFile ("bypassed.state");
+    const auto saved = runHost ({ "state", "BUNDLE", "--save", stateFile.getFullPathName(), "--set", "Bypass=norm:1" });
+    ASSERT_EQ (saved.exitCode, 0) << saved.output;
+    ASSERT_EQ ((double) findParameterByName (saved.json, "Bypass")["value"], 1.0);
+
+    const auto restored = runHost ({ "state", "BUNDLE", "--load", stateFile.getFullPathName() });
+    ASSERT_EQ (restored.exitCode, 0) << restored.output;
+    EXPECT_EQ ((double) findParameterByName (restored.json, "Bypass")["value"], 1.0);
 }
