@@ -1,10 +1,12 @@
-# The VST3 bundle is built from a copy of JUCE's installed VST3 client with one small patch,
-# juce-vst3-state-trailer.patch: when a host restores a state block, the client trusts the size that
-# the block's "JUCEPrivateData" trailer gives for its private data, and reads that data with a reader
-# that follows any count it finds. A damaged project could thus make the client read far outside the
-# block, loop for minutes or overflow the stack, killing the host. The patch has the client ask
-# isReadableJuceStateTrailer (source/processor/JuceStateTrailer.h) first and refuse such a block whole,
-# as the plug-in refuses any damaged state. Everything else in the client stays as JUCE ships it.
+# The VST3 bundle is built from a copy of JUCE's installed VST3 client with small patches, each applied
+# exactly (no fuzz) or the configure stops:
+# - juce-vst3-state-trailer.patch: when a host restores a state block, the client trusts the size that
+#   the block's "JUCEPrivateData" trailer gives for its private data, and reads that data with a reader
+#   that follows any count it finds. A damaged project could thus make the client read far outside the
+#   block, loop for minutes or overflow the stack, killing the host. The patch has the client refuse a
+#   block whose trailer does not fit it, as the plug-in refuses any damaged state, and take the bypass
+#   flag from the private data with the bounded reader of source/processor/JuceStateTrailer.h.
+# Everything else in the client stays as JUCE ships it.
 find_program(VANTREL_PATCH_PROGRAM patch REQUIRED)
 
 set(juce_vst3_client_target juce_audio_plugin_client_VST3)
@@ -32,12 +34,14 @@ file(READ ${staging}/${wrapper} wrapper_text)
 string(REPLACE "\r\n" "\n" wrapper_text "${wrapper_text}")
 file(WRITE ${staging}/${wrapper} "${wrapper_text}")
 
-set(patch_file ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch)
-execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --quiet -d ${staging} -i ${patch_file}
-                RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
-if(NOT patch_result EQUAL 0)
-    message(FATAL_ERROR "Could not patch JUCE's VST3 client (${juce_client_folder}) with ${patch_file}:\n${patch_output}")
-endif()
+set(juce_client_patches ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch)
+foreach(patch_file ${juce_client_patches})
+    execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --fuzz=0 --quiet -d ${staging} -i ${patch_file}
+                    RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
+    if(NOT patch_result EQUAL 0)
+        message(FATAL_ERROR "Could not patch JUCE's VST3 client (${juce_client_folder}) with ${patch_file}:\n${patch_output}")
+    endif()
+endforeach()
 
 file(GLOB_RECURSE staged_files RELATIVE ${staging} ${staging}/*)
 foreach(staged ${staged_files})
@@ -47,9 +51,17 @@ foreach(staged ${staged_files})
 endforeach()
 file(REMOVE_RECURSE ${staging})
 
-list(TRANSFORM juce_vst3_client_sources REPLACE "^${juce_vst3_client_entry}$"
-     "${patched_client}/juce_audio_plugin_client_VST3.cpp")
+# The paths are compared as strings, never as patterns: a JUCE path with pattern characters in it must
+# not leave the installed entry in place. The bundle must compile the patched copy and not the original.
+set(patched_entry ${patched_client}/juce_audio_plugin_client_VST3.cpp)
+list(FIND juce_vst3_client_sources "${juce_vst3_client_entry}" entry_index)
+list(REMOVE_AT juce_vst3_client_sources ${entry_index})
+list(INSERT juce_vst3_client_sources ${entry_index} "${patched_entry}")
 set_property(TARGET ${juce_vst3_client_target} PROPERTY INTERFACE_SOURCES ${juce_vst3_client_sources})
+get_target_property(compiled_sources ${juce_vst3_client_target} INTERFACE_SOURCES)
+if(NOT "${patched_entry}" IN_LIST compiled_sources OR "${juce_vst3_client_entry}" IN_LIST compiled_sources)
+    message(FATAL_ERROR "${juce_vst3_client_target} does not compile the patched client ${patched_entry}")
+endif()
 target_include_directories(${juce_vst3_client_target} INTERFACE ${juce_client_folder}/VST3)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${patch_file} ${juce_client_folder}/${wrapper})
+             ${juce_client_patches} ${juce_client_folder}/${wrapper})
