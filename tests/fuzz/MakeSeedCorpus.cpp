@@ -125,20 +125,52 @@ juce::MemoryBlock stateBlock (VantrelAudioProcessor& processor, int numSamples, 
     return block;
 }
 
-// The block as JUCE's VST3 client saves it: the plug-in's block, a zero word, the client's private data
-// (its bypass state), that data's size, off by sizeError, and the mark "JUCEPrivateData".
-juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, juce::int64 sizeError)
+// The client's private data as JUCE writes it: a tree holding the bypass state.
+juce::MemoryBlock bypassPrivateData()
 {
     juce::MemoryOutputStream privateData;
     juce::ValueTree tree ("JUCEPrivateData");
     tree.setProperty ("Bypass", false, nullptr);
     tree.writeToStream (privateData);
+    return privateData.getMemoryBlock();
+}
 
+// Private data whose one property claims one byte but is marked as a four-byte int, followed by what a
+// reader that trusts the marker takes for a child tree holding arrays nested a hundred deep.
+juce::MemoryBlock outOfStepPrivateData()
+{
+    juce::MemoryOutputStream data;
+    data.writeString ("JUCEPrivateData");
+    data.writeCompressedInt (1);
+    data.writeString ("Bypass");
+    data.writeCompressedInt (1);
+    data.writeByte (1);
+    data.writeInt (0);
+    data.writeCompressedInt (1);
+    data.writeString ("child");
+    data.writeCompressedInt (1);
+    data.writeString ("deep");
+    for (int level = 0; level < 100; ++level)
+    {
+        data.writeCompressedInt (1);
+        data.writeByte (7);
+        data.writeCompressedInt (1);
+    }
+    data.writeCompressedInt (0);
+    data.writeCompressedInt (0);
+    return data.getMemoryBlock();
+}
+
+// The block as JUCE's VST3 client saves it: the plug-in's block, a zero word, the client's private data,
+// that data's size, off by sizeError, and the mark "JUCEPrivateData".
+juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, const juce::MemoryBlock& privateData,
+                                   juce::int64 sizeError)
+{
     juce::MemoryOutputStream block;
     block << pluginBlock;
     block.writeInt64 (0);
-    block << privateData.getMemoryBlock();
-    block.writeInt64 ((juce::int64) privateData.getDataSize() + sizeError);
+    block << privateData;
+    block.writeInt64 ((juce::int64) privateData.getSize() + sizeError);
     block << "JUCEPrivateData";
     return block.getMemoryBlock();
 }
@@ -171,8 +203,11 @@ int main (int argc, char** argv)
     const auto state = corpus.getChildFile ("plugin-state");
     write (state, "one-parameter-two-samples.bin", stateBlock (processor, 2, false));
     write (state, "every-parameter.bin", stateBlock (processor, 0, true));
-    write (state, "juce-trailer.bin", withJuceTrailer (stateBlock (processor, 1, false), 0));
-    write (state, "juce-trailer-size-2-40-too-large.bin", withJuceTrailer (stateBlock (processor, 1, false), (juce::int64) 1 << 40));
+    write (state, "juce-trailer.bin", withJuceTrailer (stateBlock (processor, 1, false), bypassPrivateData(), 0));
+    write (state, "juce-trailer-size-2-40-too-large.bin",
+           withJuceTrailer (stateBlock (processor, 1, false), bypassPrivateData(), (juce::int64) 1 << 40));
+    write (state, "juce-trailer-int-one-byte-long-then-deep-child.bin",
+           withJuceTrailer (stateBlock (processor, 1, false), outOfStepPrivateData(), 0));
 
     const auto kits = corpus.getChildFile ("kit-file");
     const auto& factoryKits = getFactoryKits();
