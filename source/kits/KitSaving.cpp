@@ -66,7 +66,8 @@ juce::String KitLibrary::saveKit (const juce::String& kitName, const juce::Strin
 
     const auto typedPack = toLibraryName (packName);
     const auto pack = typedPack.isEmpty() ? juce::String (defaultPackName) : typedPack;
-    const auto file = getKitFile (pack, name);
+    // The file is named after the whole name, as the editor looks for it before asking to replace it.
+    const auto file = getKitFile (packName, kitName);
     file.getParentDirectory().createDirectory();
 
     juce::XmlElement root (kitRootTag);
@@ -89,7 +90,7 @@ juce::String KitLibrary::saveSound (int drum, const juce::String& soundName)
     if (name.isEmpty() || ! juce::isPositiveAndBelow (drum, numDrums))
         return {};
 
-    const auto file = getSoundFile (drum, name);
+    const auto file = getSoundFile (drum, soundName);
     file.getParentDirectory().createDirectory();
 
     juce::XmlElement root (soundRootTag);

@@ -2,15 +2,6 @@
 
 namespace
 {
-// Windows opens a device, not a file, for these names, whatever extension follows.
-bool isWindowsDeviceName (const juce::String& name)
-{
-    static const juce::StringArray deviceNames { "CON", "PRN", "AUX", "NUL",
-                                                 "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
-                                                 "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
-    return deviceNames.contains (name.trimEnd(), true);
-}
-
 // Characters Windows refuses in a file name (the controls), or that make a name read otherwise than it
 // is stored (the bidirectional embeddings, overrides and isolates).
 bool isUnfitForAFileName (juce::juce_wchar c)
@@ -18,52 +9,87 @@ bool isUnfitForAFileName (juce::juce_wchar c)
     return (c >= 0x01 && c <= 0x1f) || c == 0x7f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// What juce::File::createLegalFileName removes. That rule itself is not used, since its cut at 128
-// characters may leave more bytes than a file name holds.
-constexpr const char* charactersJuceRemoves = "\"#@,;:<>*^|?\\/";
-
 juce::String withoutUnfitCharacters (const juce::String& name)
 {
     juce::String kept;
-    for (auto c : name.removeCharacters (charactersJuceRemoves))
+    for (auto c : name)
         if (! isUnfitForAFileName (c))
             kept += c;
     return kept;
 }
-} // namespace
 
-juce::String cutToUtf8Bytes (const juce::String& text, int maxBytes)
+int fileNameUnitsOfCharacter (juce::juce_wchar c)
 {
-    int bytes = 0;
+#if JUCE_WINDOWS
+    return (int) juce::CharPointer_UTF16::getBytesRequiredFor (c) / 2;
+#else
+    return (int) juce::CharPointer_UTF8::getBytesRequiredFor (c);
+#endif
+}
+
+// The text cut where the next character would take its units past maxUnits.
+template <typename UnitsOf>
+juce::String cutToUnits (const juce::String& text, int maxUnits, UnitsOf unitsOf)
+{
+    int units = 0;
     auto end = text.getCharPointer();
     for (auto next = end; ! next.isEmpty();)
     {
-        bytes += (int) juce::CharPointer_UTF8::getBytesRequiredFor (next.getAndAdvance());
-        if (bytes > maxBytes)
+        units += unitsOf (next.getAndAdvance());
+        if (units > maxUnits)
             return juce::String (text.getCharPointer(), end);
         end = next;
     }
     return text;
 }
 
+const juce::StringArray& windowsDeviceNames()
+{
+    static const auto names = []
+    {
+        juce::StringArray list { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
+        for (auto digit : juce::String::fromUTF8 ("123456789\xc2\xb9\xc2\xb2\xc2\xb3"))
+            for (auto port : { "COM", "LPT" })
+                list.add (port + juce::String::charToString (digit));
+        return list;
+    }();
+    return names;
+}
+} // namespace
+
+juce::String cutToUtf8Bytes (const juce::String& text, int maxBytes)
+{
+    return cutToUnits (text, maxBytes, [] (juce::juce_wchar c) { return (int) juce::CharPointer_UTF8::getBytesRequiredFor (c); });
+}
+
+juce::String cutToFileNameUnits (const juce::String& text, int maxUnits)
+{
+    return cutToUnits (text, maxUnits, fileNameUnitsOfCharacter);
+}
+
 juce::String toLibraryName (const juce::String& name)
 {
-    return cutToUtf8Bytes (name.trim().substring (0, maxLibraryNameCharacters), maxLibraryNameBytes).trimEnd();
+    return cutToFileNameUnits (name.trim().substring (0, maxLibraryNameCharacters), maxLibraryNameUnits).trimEnd();
+}
+
+bool isWindowsDeviceName (const juce::String& fileName)
+{
+    return windowsDeviceNames().contains (fileName.upToFirstOccurrenceOf (".", false, false).trimCharactersAtEnd (" "), true);
 }
 
 juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback)
 {
-    auto legal = withoutUnfitCharacters (toLibraryName (name))
-                     .trimCharactersAtStart ("~")
-                     .trimCharactersAtEnd (". ");
-
+    // JUCE's name first, as the files saved before are named; cut further only where it does not fit.
+    const auto juceName = juce::File::createLegalFileName (withoutUnfitCharacters (name.trim())).trimCharactersAtStart ("~");
+    auto legal = cutToFileNameUnits (juceName, maxLibraryNameUnits).trimCharactersAtEnd (". ");
     if (legal.isEmpty())
         return fallback;
 
-    const auto base = legal.upToFirstOccurrenceOf (".", false, false);
-    if (isWindowsDeviceName (base))
+    if (isWindowsDeviceName (legal))
+    {
+        const auto base = legal.upToFirstOccurrenceOf (".", false, false);
         legal = base + "_" + legal.substring (base.length());
-
+    }
     return legal;
 }
 
@@ -94,10 +120,10 @@ juce::String FreeFileNames::numberedStem (const Search& search)
 {
     const juce::String number (search.lastNumber);
     if (search.inBrackets)
-        return cutToUtf8Bytes (search.prefix, maxLibraryNameBytes - (int) number.length() - 2) + "(" + number + ")";
+        return cutToFileNameUnits (search.prefix, maxLibraryNameUnits - (int) number.length() - 2) + "(" + number + ")";
 
     // Room for the "_" is kept either way, since the cut may end the prefix in a digit.
-    const auto prefix = cutToUtf8Bytes (search.prefix, maxLibraryNameBytes - (int) number.length() - 1);
+    const auto prefix = cutToFileNameUnits (search.prefix, maxLibraryNameUnits - (int) number.length() - 1);
     return prefix + (juce::CharacterFunctions::isDigit (prefix.getLastCharacter()) ? "_" : "") + number;
 }
 
@@ -116,7 +142,7 @@ juce::File FreeFileNames::next (const juce::File& wanted)
     {
         ++search.lastNumber;
         const auto candidate = wanted.getSiblingFile (numberedStem (search) + wanted.getFileExtension());
-        if (! isTaken (candidate))
+        if (! isWindowsDeviceName (candidate.getFileName()) && ! isTaken (candidate))
             return candidate;
     }
 }

@@ -1,4 +1,4 @@
-#include "kits/KitTestSupport.h"
+#include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryMessages.h"
 #include "support/TestHome.h"
 
@@ -137,9 +137,13 @@ TEST (KitLibrary, NamesAreFileNamesThatWindowsKeepsAsTheyStand)
         { "CON", "CON_" }, { "nul", "nul_" }, { "Com1", "Com1_" }, { "LPT9.old", "LPT9_.old" }, { " aux ", "aux_" },
         { "PRN..", "PRN_" }, { "Funk.", "Funk" }, { "Funk . .", "Funk" }, { "CONSOLE", "CONSOLE" },
         { "COM10", "COM10" }, { "My CON", "My CON" }, { "...", "Kit" },
+        { "COM\xc2\xb9", "COM\xc2\xb9_" }, { "lpt\xc2\xb3.mix", "lpt\xc2\xb3_.mix" }, { "Com\xc2\xb2 . .", "Com\xc2\xb2_" },
+        { "CONIN$", "CONIN$_" }, { "conout$.v2", "conout$_.v2" }, { "NUL .take", "NUL _.take" },
+        { "COM\xe2\x81\xb4", "COM\xe2\x81\xb4" }, { "CONIN", "CONIN" }, { "LPT", "LPT" },   // superscript four: no device
     };
     for (const auto& [name, fileName] : cases)
-        EXPECT_EQ (KitLibrary::getKitFile ("Pack", name).getFileName(), juce::String (fileName) + ".v52kit") << name;
+        EXPECT_EQ (KitLibrary::getKitFile ("Pack", juce::String::fromUTF8 (name)).getFileName(),
+                   juce::String::fromUTF8 (fileName) + ".v52kit") << name;
     EXPECT_EQ (KitLibrary::getKitFile ("Com9", "Kit").getParentDirectory().getFileName(), "Com9_");
     EXPECT_EQ (KitLibrary::getSoundFile (kick, "AUX.").getFileName(), "AUX_.v52sound");
 
@@ -150,6 +154,14 @@ TEST (KitLibrary, NamesAreFileNamesThatWindowsKeepsAsTheyStand)
     ASSERT_EQ (library.userKits.size(), 1u);
     EXPECT_EQ (library.userKits[0].pack, "NUL_");
     EXPECT_EQ (library.userKits[0].name, "CON_");
+
+    // Numbering a repeated name never makes a device name of it.
+    const auto pack = currentTestHome().getChildFile ("Ports.v52pack");
+    pack.replaceWithText ("<VANTREL52_PACK name=\"Ports\"><VANTREL52_KIT name=\"COM\"/><VANTREL52_KIT name=\"COM\"/>"
+                          "<VANTREL52_KIT name=\"LPT\"/><VANTREL52_KIT name=\"LPT\"/></VANTREL52_PACK>");
+    EXPECT_EQ (describeImport (library.importFile (pack)), "4 items imported.");
+    EXPECT_EQ (listFilesBelow (KitLibrary::getKitsFolder().getChildFile ("Ports")),
+               juce::StringArray ({ "COM.v52kit", "COM10.v52kit", "LPT.v52kit", "LPT10.v52kit" }));
 }
 
 TEST (KitLibrary, WithoutADocumentsFolderNothingIsWrittenAnywhere)

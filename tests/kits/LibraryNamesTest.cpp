@@ -15,9 +15,40 @@ juce::String repeated (const char* utf8, int times)
     return juce::String::repeatedString (juce::String::fromUTF8 (utf8), times);
 }
 
-int utf8Bytes (const juce::String& text)
+// What a file name of this text takes of the system's 255: bytes of UTF-8 on Linux, UTF-16 units on Windows.
+int fileNameLength (const juce::String& text)
 {
+#if JUCE_WINDOWS
+    return (int) juce::CharPointer_UTF16::getBytesRequiredFor (text.getCharPointer()) / 2;
+#else
     return (int) text.getNumBytesAsUTF8();
+#endif
+}
+
+// The row's expectation where a file name counts bytes of UTF-8, or where it counts UTF-16 units.
+const juce::String& onThisSystem (const juce::String& countingBytes, const juce::String& countingUnits)
+{
+#if JUCE_WINDOWS
+    return countingUnits;
+#else
+    return countingBytes;
+#endif
+}
+
+// Whether the disk under the test home takes a file name of more than 255 bytes of UTF-8, as NTFS does
+// with up to 255 UTF-16 units. Wine keeps its files on the Linux disk, which does not.
+bool diskTakesNamesBeyond255Bytes()
+{
+    const auto probe = currentTestHome().getChildFile (juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 128));
+    const bool taken = probe.create().wasOk();
+    probe.deleteFile();
+    return taken;
+}
+
+// The file name that the previous version gave a kit, sound or pack name.
+juce::String previousFileName (const juce::String& name)
+{
+    return juce::File::createLegalFileName (name.trim()).trimCharactersAtStart ("~").trimCharactersAtEnd (". ");
 }
 
 // Whether a name holds a control character or a bidirectional override, embedding or isolate.
@@ -41,6 +72,7 @@ juce::File writeOutsideFile (const juce::String& name, const juce::String& text)
 const juce::String cjk80 = repeated ("\xe9\xbc\x93", 80);          // 240 bytes
 const juce::String emoji60 = repeated ("\xf0\x9f\xa5\x81", 60);    // 240 bytes
 const juce::String eAcute125 = repeated ("\xc3\xa9", 125);         // 250 bytes
+const juce::String emoji123 = repeated ("\xf0\x9f\xa5\x81", 123);  // 246 UTF-16 units
 } // namespace
 
 TEST (LibraryNames, UnfitCharactersGoLikeTheOtherIllegalOnes)
@@ -78,11 +110,13 @@ TEST (LibraryNames, LongNamesAreCutToFitAFileNameOnACharacterBoundary)
     const Case cases[] = {
         { "80 CJK characters", cjk80, cjk80 },
         { "60 emoji", emoji60, emoji60 },
-        { "125 e-acute", eAcute125, repeated ("\xc3\xa9", 122) },
+        { "125 e-acute", eAcute125, onThisSystem (repeated ("\xc3\xa9", 122), eAcute125) },
+        { "123 emoji", emoji123, onThisSystem (repeated ("\xf0\x9f\xa5\x81", 61), repeated ("\xf0\x9f\xa5\x81", 122)) },
         { "300 letters, cut at 128 as always", repeated ("a", 300), repeated ("a", maxLibraryNameCharacters) },
-        { "a cut before a blank", repeated ("\xc3\xa9", 122) + " b", repeated ("\xc3\xa9", 122) },
+        { "a cut before a blank", repeated ("\xc3\xa9", 122) + " b",
+          onThisSystem (repeated ("\xc3\xa9", 122), repeated ("\xc3\xa9", 122) + " b") },
         { "a cut inside an emoji", repeated ("\xc3\xa9", 121) + "a" + juce::String::fromUTF8 ("\xf0\x9f\xa5\x81"),
-          repeated ("\xc3\xa9", 121) + "a" },
+          onThisSystem (repeated ("\xc3\xa9", 121) + "a", repeated ("\xc3\xa9", 121) + "a" + juce::String::fromUTF8 ("\xf0\x9f\xa5\x81")) },
         { "short", "  Funk ", "Funk" },
     };
     for (const auto& c : cases)
@@ -92,15 +126,92 @@ TEST (LibraryNames, LongNamesAreCutToFitAFileNameOnACharacterBoundary)
         EXPECT_EQ (toLibraryFileName (c.name, "Kit"), c.kept);
         for (const auto& file : { KitLibrary::getKitFile (c.name, c.name), KitLibrary::getSoundFile (kick, c.name) })
         {
-            EXPECT_LE (utf8Bytes (file.getFileName()), maxFileNameBytes);
-            EXPECT_LE (utf8Bytes (makeTemporaryFileFor (file).getFileName()), maxFileNameBytes);
+            EXPECT_LE (fileNameLength (file.getFileName()), maxFileNameUnits);
+            EXPECT_LE (fileNameLength (makeTemporaryFileFor (file).getFileName()), maxFileNameUnits);
         }
     }
+}
+
+TEST (LibraryNames, LongNamesNameTheFilesThePreviousVersionNamedWhereverTheyFit)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String name;
+        bool keptWhereBytesCount, keptWhereUnitsCount;
+    };
+    const auto cjk = [] (int count) { return repeated ("\xe9\xbc\x93", count); };
+    const auto emoji = [] (int count) { return repeated ("\xf0\x9f\xa5\x81", count); };
+    const Case cases[] = {
+        { "characters JUCE removes before 200 letters", "Deep: Cuts? " + repeated ("a", 200), true, true },
+        { "a short dotted tail kept past the cut", repeated ("Kit ", 37) + "take.v2", true, true },
+        { "a dotted tail too long to keep", repeated ("Kit ", 37) + "take.version twelve", true, true },
+        { "separators among 150 characters", repeated ("a/b\\c", 30), true, true },
+        { "a cut before a blank and a dot", repeated ("a", 126) + " .x" + repeated ("y", 20), true, true },
+        { "a leading tilde", "~~" + repeated ("b", 140), true, true },
+        { "131 e-acute", repeated ("\xc3\xa9", 131), false, true },
+        { "90 CJK characters", cjk (90), false, true },
+        { "200 CJK characters with a dotted tail", cjk (200) + ".mix", false, true },
+        { "100 emoji", emoji (100), false, true },
+        { "127 emoji", emoji (127), false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto previous = previousFileName (c.name);
+        const auto now = toLibraryFileName (c.name, "Kit");
+        EXPECT_EQ (KitLibrary::getKitFile ("Pack", c.name).getFileName(), now + ".v52kit");
+#if JUCE_WINDOWS
+        const auto kept = c.keptWhereUnitsCount;
+#else
+        const auto kept = c.keptWhereBytesCount;
+#endif
+        if (kept)
+        {
+            EXPECT_EQ (now, previous);
+            continue;
+        }
+        // Cut further, as little as a file name needs.
+        EXPECT_TRUE (previous.startsWith (now));
+        EXPECT_LE (fileNameLength (now), maxLibraryNameUnits);
+        EXPECT_GT (fileNameLength (now), maxLibraryNameUnits - 4);
+    }
+}
+
+TEST (LibraryNames, SavingALongNameAgainReplacesTheFileThePreviousVersionSaved)
+{
+    const juce::String names[] = { "Deep: Cuts? " + repeated ("a", 200), repeated ("Kit ", 37) + "take.v2" };
+    for (const auto& name : names)
+    {
+        writeKit ("Old Pack/" + previousFileName (name) + ".v52kit", {});
+        const auto sound = KitLibrary::getSoundsFolder (kick).getChildFile (previousFileName (name) + ".v52sound");
+        sound.getParentDirectory().createDirectory();
+        sound.replaceWithText ("<VANTREL52_SOUND name=\"" + name + "\" instrument=\"0\"/>");
+    }
+
+    VantrelAudioProcessor processor;
+    auto& library = processor.kitLibrary;
+    ASSERT_EQ (library.userKits.size(), 2u);
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.toRawUTF8());
+        // The editor finds the file, so it asks before replacing it, and the save replaces it.
+        const auto kit = KitLibrary::getKitFile ("Old Pack", name);
+        EXPECT_TRUE (kit.existsAsFile());
+        EXPECT_EQ (library.saveKit (name, "Old Pack"), kit.getFullPathName());
+
+        const auto sound = KitLibrary::getSoundFile (kick, name);
+        EXPECT_TRUE (sound.existsAsFile());
+        EXPECT_EQ (library.saveSound (kick, name), sound.getFullPathName());
+    }
+    EXPECT_EQ (library.userKits.size(), 2u);
+    EXPECT_EQ (library.listSounds (kick).size(), 2u);
 }
 
 TEST (LibraryNames, LongNamesAreSavedImportedAndListedAsCut)
 {
     const juce::String names[] = { cjk80, emoji60, eAcute125 };
+    bool nameTooLongForThisDisk = false;
     for (int n = 0; n < 3; ++n)
     {
         const auto& name = names[n];
@@ -109,6 +220,11 @@ TEST (LibraryNames, LongNamesAreSavedImportedAndListedAsCut)
         VantrelAudioProcessor processor;
         auto& library = processor.kitLibrary;
         const auto kept = toLibraryName (name);
+        if ((int) kept.getNumBytesAsUTF8() > maxLibraryNameUnits && ! diskTakesNamesBeyond255Bytes())
+        {
+            nameTooLongForThisDisk = true;
+            continue;
+        }
 
         const juce::File kit (library.saveKit (name, name));
         ASSERT_TRUE (kit.existsAsFile());
@@ -130,7 +246,7 @@ TEST (LibraryNames, LongNamesAreSavedImportedAndListedAsCut)
         ASSERT_EQ (library.userKits.size(), 3u);
         for (const auto& entry : library.userKits)
         {
-            EXPECT_LE (utf8Bytes (entry.file.getFileName()), maxFileNameBytes);
+            EXPECT_LE (fileNameLength (entry.file.getFileName()), maxFileNameUnits);
             EXPECT_EQ (juce::XmlDocument::parse (entry.file)->getStringAttribute ("name"), entry.name);
         }
 
@@ -140,6 +256,9 @@ TEST (LibraryNames, LongNamesAreSavedImportedAndListedAsCut)
         EXPECT_EQ (library.userKits.size(), 2u);
 #endif
     }
+
+    if (nameTooLongForThisDisk)
+        GTEST_SKIP() << "a name of more than 255 bytes of UTF-8, which Windows keeps, was not saved: this disk counts bytes";
 }
 
 TEST (LibraryNames, NamesFromImportedFilesNeverBringControlCharactersIntoTheLibrary)
