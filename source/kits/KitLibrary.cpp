@@ -1,5 +1,6 @@
 #include "kits/KitLibrary.h"
 
+#include "kits/LeftoverTemporaries.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
 #include "kits/PlainParameterValue.h"
@@ -84,6 +85,7 @@ void KitLibrary::rescanKits()
 {
     auto previousKits = std::move (userKits);
     userKits.clear();
+    removeLeftoverTemporaries (getUserDataFolder());
 
     const auto kitsFolder = getKitsFolder();
     if (kitsFolder.isDirectory())

@@ -5,6 +5,10 @@
 
 namespace
 {
+// A temporary's name: a hidden file named by a random 64-bit number in hexadecimal.
+constexpr const char* temporaryPrefix = ".v52-";
+constexpr const char* temporarySuffix = ".partial";
+
 // Writes the bytes into the file and tells whether all of them reached the disk. A short write (a
 // nearly full disk, a file size limit) is no error to juce::FileOutputStream while the bytes still fit
 // its buffer, so only the size the file has on the disk tells.
@@ -81,7 +85,16 @@ juce::File makeTemporaryFileFor (const juce::File& target)
 {
     // Random enough that writers seldom meet on one name; createFileExclusively settles it when they do.
     juce::Random random;
-    return target.getSiblingFile (".v52-" + juce::String::toHexString (random.nextInt64()) + ".partial");
+    return target.getSiblingFile (temporaryPrefix + juce::String::toHexString (random.nextInt64()) + temporarySuffix);
+}
+
+bool isTemporaryFileName (const juce::String& fileName)
+{
+    if (! fileName.startsWith (temporaryPrefix) || ! fileName.endsWith (temporarySuffix))
+        return false;
+
+    const auto number = fileName.fromFirstOccurrenceOf (temporaryPrefix, false, false).upToLastOccurrenceOf (temporarySuffix, false, false);
+    return number.length() >= 1 && number.length() <= 16 && number.containsOnly ("0123456789abcdef");
 }
 
 bool writeFileWhole (const juce::File& target, const juce::MemoryBlock& content)

@@ -24,6 +24,9 @@ juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root);
 // kit or a sound. It takes no part of the target's name, so it fits wherever the target fits.
 juce::File makeTemporaryFileFor (const juce::File& target);
 
+// Whether the file name is one that makeTemporaryFileFor gives.
+bool isTemporaryFileName (const juce::String& fileName);
+
 // Writes the bytes whole, replacing a file standing at the target. False, with the target byte for
 // byte as it was and no temporary file left, when anything fails (no folder, no room, a file size
 // limit, no permission, a folder at the target).

@@ -1,5 +1,6 @@
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryMessages.h"
+#include "support/LinuxOnly.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +194,46 @@ TEST (KitLibrary, WithoutADocumentsFolderNothingIsWrittenAnywhere)
     for (auto* name : { "VANTREL 52", "Kits", "Sounds" })
         EXPECT_FALSE (root.getChildFile (name).exists()) << root.getChildFile (name).getFullPathName();
     EXPECT_EQ (currentTestHome().findChildFiles (juce::File::findFiles, true, "*.v52*").size(), 1);
+}
+
+TEST (KitLibrary, AScanRemovesTemporariesThatWritesLeftADayAgoAndNothingElse)
+{
+    const auto library = KitLibrary::getUserDataFolder();
+    const auto now = juce::Time::getCurrentTime();
+    const auto twoDaysAgo = now - juce::RelativeTime::days (2.0);
+    const auto write = [] (const juce::File& file, juce::Time modified)
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<?xml version=\"1.0\"?><VANTREL52_KIT");   // a write cut short
+        EXPECT_TRUE (file.setLastModificationTime (modified));
+        return file;
+    };
+
+    const juce::StringArray leftovers { "Kits/Live/.v52-1f2e3d4c5b6a7980.partial", "Kits/.v52-0.partial", "Sounds/KICK/.v52-abc.partial" };
+    const juce::StringArray others { "Kits/.v52-CAFE.partial", "Kits/.v52-xyz.partial", "Kits/.v52-.partial", "Kits/v52-ab.partial",
+                                     "Kits/.v52-11112222333344445.partial", "Kits/Live/take.partial", "Kits/.v52-ab.partial.bak" };
+    for (const auto& path : leftovers)
+        write (library.getChildFile (path), twoDaysAgo);
+    for (const auto& path : others)
+        write (library.getChildFile (path), twoDaysAgo);
+    const auto stillBeingWritten = write (library.getChildFile ("Kits/Live/.v52-77.partial"), now - juce::RelativeTime::hours (23.0));
+
+    // Nothing reached through a link out of the library goes, whatever its name.
+    const auto outside = write (currentTestHome().getChildFile ("Elsewhere/.v52-ab.partial"), twoDaysAgo);
+    const bool linked = outside.getParentDirectory().createSymbolicLink (library.getChildFile ("Kits/Linked"), false)
+                     && outside.createSymbolicLink (library.getChildFile ("Kits/.v52-cd.partial"), false);
+
+    VantrelAudioProcessor processor;
+    for (const auto& path : leftovers)
+        EXPECT_FALSE (library.getChildFile (path).exists()) << path;
+    for (const auto& path : others)
+        EXPECT_TRUE (library.getChildFile (path).existsAsFile()) << path;
+    EXPECT_TRUE (stillBeingWritten.existsAsFile());
+    EXPECT_TRUE (library.getChildFile ("Kits/Live").isDirectory());
+    EXPECT_TRUE (processor.kitLibrary.userKits.empty());
+
+    VANTREL_LINUX_ONLY ("symbolic links");
+    ASSERT_TRUE (linked);
+    EXPECT_TRUE (outside.existsAsFile());
+    EXPECT_TRUE (library.getChildFile ("Kits/.v52-cd.partial").isSymbolicLink());
 }
