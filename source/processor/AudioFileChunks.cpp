@@ -183,8 +183,9 @@ std::unique_ptr<juce::InputStream> showOnlyAudioChunks (std::unique_ptr<juce::In
         const auto type = (juce::uint32) in.readIntBigEndian();
         auto size = readSize (in, littleEndian);
 
+        // The ds64 size is a 64-bit number of the file's choosing: no more than the file holds counts.
         if (isRf64 && type == audioData && rf64DataSize > 0)
-            size = rf64DataSize;
+            size = std::min (rf64DataSize, fileSize - position - 8);
 
         const auto isAudio = type == audioData;
         const auto isFormat = type == formatChunk;

@@ -120,8 +120,9 @@ juce::MemoryBlock wavAround (const juce::MemoryBlock& chunksBefore, const juce::
     return out.getMemoryBlock();
 }
 
-// An RF64 WAV of 100 mono 16-bit frames at 44100 Hz, its sizes kept in the ds64 chunk.
-juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks)
+// An RF64 WAV of 100 mono 16-bit frames at 44100 Hz, its sizes kept in the ds64 chunk (which may claim
+// another size of the audio data).
+juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks, juce::int64 claimedDataBytes = 200)
 {
     juce::MemoryOutputStream out;
     out.write ("RF64", 4);
@@ -129,7 +130,7 @@ juce::MemoryBlock rf64Bytes (const juce::MemoryBlock& trailingChunks)
     out.write ("WAVEds64", 8);
     out.writeInt (28);
     out.writeInt64 (4 + 36 + 24 + 208 + (juce::int64) trailingChunks.getSize());
-    out.writeInt64 (200);
+    out.writeInt64 (claimedDataBytes);
     out.writeInt64 (100);
     out.writeInt (0);
     writeMonoPcmFormatChunk (out);
@@ -371,6 +372,10 @@ TEST (SampleFileImport, EachKindOfFileGetsItsResultAndMessage)
         { "RF64 WAV", [&] { return writeBytes ("a.wav", rf64Bytes ({})); }, "", 100 },
         { "RF64 WAV with a sampler chunk claiming 4 GB",
           [&] { return writeBytes ("a.wav", rf64Bytes (chunk ("smpl", 0xfffffff0u, ""))); }, "", 100 },
+        { "RF64 WAV whose size chunk claims the largest audio data",
+          [&] { return writeBytes ("a.wav", rf64Bytes ({}, std::numeric_limits<juce::int64>::max())); }, unreadable, -1 },
+        { "RF64 WAV whose size chunk claims almost the largest audio data",
+          [&] { return writeBytes ("a.wav", rf64Bytes ({}, std::numeric_limits<juce::int64>::max() - 9)); }, unreadable, -1 },
         { "list chunk running past the end",
           [&] { return writeBytes ("a.wav", wavBytes (1, 44100, 16, 200, 200, chunk ("LIST", 4000, "adtl"))); }, "", 100 },
         { "WAV with more chunks before its audio than any real file",
