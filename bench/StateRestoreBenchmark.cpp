@@ -1,11 +1,13 @@
 // The cost of restoring a state block (setStateInformation), for the largest state the plug-in writes
-// (eleven 3-second samples of noise at the highest rate the import takes) and for a crafted block just
-// under the bounds a restore accepts (the same samples, then unknown elements up to the element bound,
-// each with 64 attributes, filling the block up to the byte bound), also with one byte that is not UTF-8.
+// (eleven samples of noise as long as a stored sample may be, at the highest rate a FLAC stream states)
+// and for a crafted block just under the bounds a restore accepts (the same samples, then unknown
+// elements up to the element bound, each with 64 attributes, filling the block up to the byte bound),
+// also with one byte that is not UTF-8.
 // "peak_MB" is the most memory the process held during one restore above what it held before it (Linux:
 // VmHWM, reset through /proc/self/clear_refs); "block_MB" the block's size.
 
 #include "processor/PluginStateReading.h"
+#include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
 
@@ -28,17 +30,36 @@ juce::int64 statusKilobytes (const char* field)
 
 void resetPeakMemory() { std::ofstream ("/proc/self/clear_refs") << "5"; }
 
-juce::MemoryBlock largestOwnState()
+// The plug-in's encoding of the noise, marked as a stream at the highest rate, which the encoder does not
+// take but a kit or sound file may hold: the rate in the stream info (bits 144 to 163) is read, not the
+// one of each frame.
+juce::String noiseAtTheHighestRate()
 {
-    std::vector<float> noise ((size_t) largestImportFrames);
+    std::vector<float> noise ((size_t) maxStoredSampleFrames);
     juce::Random random (52);
     for (auto& value : noise)
         value = random.nextFloat() * 2.0f - 1.0f;
-    const auto text = encodeSampleAsFlac (noise, maxImportSampleRate);
+
+    juce::MemoryOutputStream encoded;
+    juce::Base64::convertFromBase64 (encoded, encodeSampleAsFlac (noise, maxImportSampleRate));
+    auto flac = encoded.getMemoryBlock();
+    auto* bytes = static_cast<juce::uint8*> (flac.getData());
+    const auto rate = (juce::uint32) maxStoredSampleRate;
+    bytes[18] = (juce::uint8) (rate >> 12);
+    bytes[19] = (juce::uint8) (rate >> 4);
+    bytes[20] = (juce::uint8) ((bytes[20] & 0x0f) | ((rate & 0x0f) << 4));
+    return juce::Base64::toBase64 (flac.getData(), flac.getSize());
+}
+
+juce::MemoryBlock largestOwnState()
+{
+    const auto text = noiseAtTheHighestRate();
 
     VantrelAudioProcessor processor;
     for (int drum = 0; drum < numDrums; ++drum)
         processor.setDrumSample (drum, decodeStoredSample ("noise " + juce::String (drum), text));
+    if (const auto sample = processor.getDrumSample (0); sample == nullptr || sample->encoded != text)
+        return {};
 
     juce::MemoryBlock block;
     processor.getStateInformation (block);
@@ -48,6 +69,9 @@ juce::MemoryBlock largestOwnState()
 juce::MemoryBlock craftedBlockUnderTheBounds (const juce::MemoryBlock& ownState)
 {
     auto xml = juce::AudioProcessor::getXmlFromBinary (ownState.getData(), (int) ownState.getSize());
+    if (xml == nullptr)
+        return {};
+
     const auto ownText = xml->toString (juce::XmlElement::TextFormat().singleLine());
     const auto junkElements = maxStateElements - 1 - xml->getNumChildElements();
     constexpr int attributesPerElement = 64;

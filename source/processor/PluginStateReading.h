@@ -1,18 +1,15 @@
 #pragma once
 
 #include "processor/DrumVocabulary.h"
-#include "processor/SampleFileImport.h"
+#include "processor/StoredSampleCodec.h"
 
 #include <juce_core/juce_core.h>
 #include <array>
 
 // What a state block from the host may hold before the plug-in refuses it as damaged. The largest
-// block the plug-in writes holds its parameters and eleven samples of the longest import at the
-// highest rate, each stored as Base64 of 16-bit FLAC. FLAC stores noise verbatim, 2 bytes a frame,
-// plus frame headers and checksums (well under 1 percent) and the stream's header.
-inline constexpr juce::int64 largestImportFrames = (juce::int64) (maxImportSampleRate * maxImportSeconds);
-inline constexpr juce::int64 largestStoredSampleFlacBytes = largestImportFrames * 2 + largestImportFrames / 100 + 65536;
-inline constexpr juce::int64 largestStoredSampleTextBytes = (largestStoredSampleFlacBytes + 2) / 3 * 4;
+// block the plug-in writes holds its parameters and names and eleven of the longest stored samples at
+// the highest rate, each as long as its text may be (a longer text is encoded again when it is read).
+inline constexpr juce::int64 largestStoredSampleTextBytes = maxEncodedSampleTextBytes (maxStoredSampleFrames);
 inline constexpr juce::int64 parameterAndNameBytes = 1024 * 1024;   // the parameters take about 15 kB
 inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSampleTextBytes + parameterAndNameBytes;
 

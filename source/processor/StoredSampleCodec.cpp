@@ -5,12 +5,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <limits>
 
-namespace
-{
-// Room above the 3-second import limit; a longer stored sample is refused whole, never cut.
-constexpr double storedSampleMaxSeconds = 3.5;
-} // namespace
-
 juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate)
 {
     if (samples.size() > (std::size_t) std::numeric_limits<int>::max())
@@ -37,7 +31,9 @@ juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampl
     return juce::Base64::toBase64 (flacBytes.getData(), flacBytes.getSize());
 }
 
-std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, const juce::String& encoded)
+namespace
+{
+std::shared_ptr<SampleData> decodeText (const juce::String& name, const juce::String& encoded)
 {
     if (encoded.isEmpty())
         return {};
@@ -48,7 +44,7 @@ std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, 
         return {};
 
     juce::MemoryInputStream input (flacBytes.getData(), flacBytes.getDataSize(), false);
-    auto audio = decodeBoundedFlac (input, storedSampleMaxSeconds, FlacChannels::first);
+    auto audio = decodeBoundedFlac (input, maxStoredSampleSeconds, FlacChannels::first);
 
     // Fewer samples than the stream's length means it runs past the limit.
     if (! audio || audio->samples.empty() || audio->samples.size() != audio->length)
@@ -58,6 +54,20 @@ std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, 
     sample->samples = std::move (audio->samples);
     sample->sampleRate = audio->sampleRate;
     sample->name = name;
-    sample->encoded = encoded; // kept as given, so saving it again writes the very same text
+    sample->encoded = encoded;
+    return sample;
+}
+} // namespace
+
+std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, const juce::String& encoded)
+{
+    auto sample = decodeText (name, encoded);
+
+    // Every text that a state or file keeps stays within what the plug-in's own encoding needs, so that
+    // the largest of them is known.
+    if (sample != nullptr
+        && (juce::int64) encoded.getNumBytesAsUTF8() > maxEncodedSampleTextBytes ((juce::int64) sample->samples.size()))
+        return decodeText (name, encodeSampleAsFlac (sample->samples, sample->sampleRate));
+
     return sample;
 }

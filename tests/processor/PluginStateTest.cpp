@@ -1,6 +1,8 @@
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
 #include "support/ParameterAccess.h"
+#include "support/StoredFlacText.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,42 @@ TEST (PluginState, RoundTripBringsBackParametersSamplesAndKit)
     EXPECT_EQ (target.getCurrentProgram(), 5);
     EXPECT_EQ (target.morphA, 2);
     EXPECT_EQ (target.morphB, 11);
+}
+
+// A sound file may carry any FLAC stream: here one with the largest padding block a stream can hold.
+TEST (PluginState, SamplesFromFilesWithLargeMetadataComeBackWhole)
+{
+    std::vector<float> audio (20000);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] = 0.5f * std::sin ((float) i * 0.07f);
+
+    juce::XmlElement sound ("VANTREL52_SOUND");
+    sound.setAttribute ("instrument", 0);
+    auto* sample = sound.createNewChildElement ("SAMPLE");
+    sample->setAttribute ("instrument", 0);
+    sample->setAttribute ("name", "Padded");
+    sample->setAttribute ("data", storedTextWithPadding (audio, 44100.0, (1u << 24) - 1));
+    const auto file = currentTestHome().getChildFile ("Padded.v52sound");
+    ASSERT_TRUE (sound.writeTo (file));
+
+    VantrelAudioProcessor source;
+    for (int drum = 0; drum < numDrums; ++drum)
+        ASSERT_TRUE (source.kitLibrary.loadSound (drum, file));
+    setPlain (source, "KICK_TUNE", 4.0f);
+
+    VantrelAudioProcessor target;
+    restore (target, saveState (source));
+
+    EXPECT_EQ (plainValue (target, "KICK_TUNE"), 4.0f);
+    for (int drum = 0; drum < numDrums; ++drum)
+    {
+        const auto before = source.getDrumSample (drum);
+        const auto after = target.getDrumSample (drum);
+        ASSERT_NE (before, nullptr) << drum;
+        ASSERT_NE (after, nullptr) << drum;
+        EXPECT_EQ (after->name, "Padded");
+        EXPECT_EQ (after->samples, before->samples) << "plays the same after a restore: " << drum;
+    }
 }
 
 TEST (PluginState, UnusableBlocksChangeNothing)

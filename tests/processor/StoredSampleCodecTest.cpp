@@ -1,4 +1,5 @@
 #include "processor/StoredSampleCodec.h"
+#include "support/StoredFlacText.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -50,6 +51,59 @@ juce::String encodeStereoFlac (const std::vector<float>& left, const std::vector
     return toBase64 (bytes);
 }
 } // namespace
+
+namespace
+{
+std::vector<float> noise (std::size_t numFrames)
+{
+    juce::Random random (numFrames);
+    std::vector<float> values (numFrames);
+    for (auto& value : values)
+        value = random.nextFloat() * 1.8f - 0.9f;
+    return values;
+}
+} // namespace
+
+TEST (StoredSampleCodec, OwnTextStaysWithinTheBoundOfItsFrames)
+{
+    for (const std::size_t frames : { 1, 4095, 4097, 100000 })
+        for (const double rate : { 8000.0, 655350.0 })
+        {
+            const auto text = encodeSampleAsFlac (noise (frames), rate);
+            ASSERT_TRUE (text.isNotEmpty()) << rate;
+            EXPECT_LE ((juce::int64) text.getNumBytesAsUTF8(), maxEncodedSampleTextBytes ((juce::int64) frames)) << frames << " at " << rate;
+        }
+}
+
+// A text beyond what the plug-in's own encoding of its frames needs is stored as that encoding, and the
+// sample plays what that encoding gives back; any other text is kept byte for byte.
+TEST (StoredSampleCodec, TextFarBeyondTheOwnEncodingIsEncodedAgain)
+{
+    const auto audio = noise (100000);
+    const std::tuple<const char*, juce::String, bool> cases[] = {
+        { "own encoding", encodeSampleAsFlac (audio, 48000.0), true },
+        { "small padding block", storedTextWithPadding (audio, 48000.0, 4096), true },
+        { "24-bit ramp", storedFlacText (ramp (100000), 48000.0, 24), true },
+        { "16 MiB padding block", storedTextWithPadding (audio, 48000.0, (1u << 24) - 1), false },
+        { "24-bit noise", storedFlacText (audio, 48000.0, 24), false },
+    };
+
+    for (const auto& [label, text, kept] : cases)
+    {
+        SCOPED_TRACE (label);
+        const auto sample = decodeStoredSample ("hat", text);
+        ASSERT_NE (sample, nullptr);
+        EXPECT_EQ (sample->name, "hat");
+        EXPECT_EQ (sample->sampleRate, 48000.0);
+        EXPECT_EQ (sample->encoded == text, kept);
+        EXPECT_LE ((juce::int64) sample->encoded.getNumBytesAsUTF8(), maxEncodedSampleTextBytes ((juce::int64) audio.size()));
+
+        const auto again = decodeStoredSample ("hat", sample->encoded);
+        ASSERT_NE (again, nullptr);
+        EXPECT_EQ (again->encoded, sample->encoded);
+        EXPECT_EQ (again->samples, sample->samples) << "plays as it comes back";
+    }
+}
 
 TEST (StoredSampleCodec, RoundTripKeepsEveryFrameWithinOneStep)
 {
