@@ -11,12 +11,6 @@ using Char = juce::juce_wchar;
 constexpr Char highestCodePoint = 0x10ffff;
 constexpr int maxReferenceDigits = 8;
 
-// JUCE's parser appends each reference in an attribute value to the value read so far, copying all of
-// it, so that a value's cost grows with its references times its length. Values with references (the
-// names the plug-in writes, with a quote or an ampersand) are short, and a document has few of them.
-constexpr std::ptrdiff_t maxValueBytesWithReferences = 4096;
-constexpr int maxReferencesInValues = 65536;
-
 bool isSpace (Char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The ASCII characters that JUCE's parser takes into a tag or attribute name.
@@ -30,7 +24,7 @@ bool isNameCharacter (Char c) noexcept
 // comments and processing instructions before the document element, then elements with ASCII names,
 // quoted attribute values, character data, comments, CDATA sections and complete references (&name;
 // &#digits; &#xhex;), nested at most maxOutsideXmlNesting deep with at most maxOutsideXmlAttributes
-// attributes to an element, and references in attribute values only within the bounds above.
+// attributes to an element, and references in attribute values within maxReferenceCostInValues.
 // Refused are a DTD, a stray "<" or "&", a document that ends inside any of these, and a processing
 // instruction inside an element (JUCE's parser loops forever when text follows one there). What
 // follows the document element is ignored, as JUCE does.
@@ -204,13 +198,9 @@ private:
         if (! textUpTo (quote))
             return false;
 
-        const auto valueReferences = references - referencesBefore;
-        if (valueReferences > 0 && p.getAddress() - valueStart > maxValueBytesWithReferences)
-            return false;
-
-        attributeReferences += valueReferences;
+        referenceCost += referenceCostOfValue (references - referencesBefore, p.getAddress() - valueStart);
         ++p;
-        return attributeReferences <= maxReferencesInValues;
+        return referenceCost <= maxReferenceCostInValues;
     }
 
     // Text with references, up to the given character; the document must not end first.
@@ -270,7 +260,7 @@ private:
 
     juce::String::CharPointerType p;
     const int maxElements;
-    int references = 0, attributeReferences = 0;
+    std::int64_t references = 0, referenceCost = 0;
 };
 
 // Built as UTF-8 bytes first: appending to a juce::String looks for its end each time.

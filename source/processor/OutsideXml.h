@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -10,6 +11,20 @@
 // carry five attributes at most.
 inline constexpr int maxOutsideXmlNesting = 32;
 inline constexpr int maxOutsideXmlAttributes = 64;
+
+// JUCE's parser appends each reference in an attribute value, and each run of text between them, to
+// the value read so far: every append allocates anew and copies the value, and costs about as much as
+// copying 16 kB besides. So a value costs its references times its length in bytes and that much more;
+// a document's values may cost this much together (about half a second to parse, at the most). The names
+// the plug-in writes carry a reference for every character beyond ASCII, but are short: a pack of a
+// thousand kits whose names and pack name are 128 CJK characters costs a quarter of it.
+inline constexpr std::int64_t referenceAppendBytes = 16384;
+inline constexpr std::int64_t maxReferenceCostInValues = std::int64_t { 1 } << 34;
+
+constexpr std::int64_t referenceCostOfValue (std::int64_t references, std::int64_t bytes)
+{
+    return references * (bytes + referenceAppendBytes);
+}
 
 // The text of bytes from outside, up to the first zero byte: UTF-8 when the bytes are valid UTF-8,
 // otherwise Windows-1252, as JUCE reads text files. JUCE keeps a UTF-8 string's bytes as given and

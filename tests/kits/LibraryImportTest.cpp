@@ -323,3 +323,32 @@ TEST (PackExport, APackOfTwentyKitsWithAllTheirSamplesComesBack)
     EXPECT_EQ (plainValue (otherProcessor, "KICK_TUNE"), 7.0f);
     EXPECT_EQ (otherProcessor.getDrumSample (tambourine)->encoded, encoded);
 }
+
+// The writer turns every character beyond ASCII into a reference: names in CJK take eight bytes a
+// character in the pack.
+TEST (PackExport, APackOfNineHundredKitsNamedInCjkComesBack)
+{
+    const auto cjkName = [] (int number)
+    {
+        juce::String name;
+        for (int i = 0; i < 70; ++i)
+            name += (juce::juce_wchar) (0x4e00 + (number * 70 + i) % 0x5000);
+        return name;
+    };
+    const auto packName = juce::String::fromUTF8 ("\xe9\xbc\x93\xe7\xbb\x84 \xe5\x90\x88\xe9\x9b\x86");
+
+    constexpr int kitCount = 900;
+    for (int i = 0; i < kitCount; ++i)
+        writeKit (packName + "/" + cjkName (i) + ".v52kit", "<PARAM id=\"KICK_TUNE\" value=\"" + juce::String (i % 12) + ".0\"/>");
+
+    VantrelAudioProcessor processor;
+    const auto chosen = currentTestHome().getChildFile ("Cjk.v52pack");
+    ASSERT_EQ (processor.kitLibrary.exportPack (packName, chosen), chosen);
+
+    const ScopedHome otherHome (currentTestHome().getChildFile ("other-home"));
+    VantrelAudioProcessor otherProcessor;
+    EXPECT_EQ (describeImport (otherProcessor.kitLibrary.importFile (chosen)), juce::String (kitCount) + " items imported.");
+    ASSERT_EQ (otherProcessor.kitLibrary.userKits.size(), (size_t) kitCount);
+    ASSERT_TRUE (otherProcessor.loadKit (otherProcessor.findKitByName (cjkName (7))));
+    EXPECT_EQ (plainValue (otherProcessor, "KICK_TUNE"), 7.0f);
+}

@@ -77,7 +77,7 @@ TEST (HostileState, BlocksFarBeyondAnyThePluginWritesAreRefusedWhole)
         { "one element more", withElements (maxStateElements + 1), false },
         // JUCE's parser copies an attribute value once for each reference in it.
         { "a long name of references", stateBlock (parametersXml (4.0f) + "<JUNK a=\""
-                                                   + juce::String::repeatedString ("&amp;", 1000) + "\"/></PARAMS>"), false },
+                                                   + juce::String::repeatedString ("&amp;", 60000) + "\"/></PARAMS>"), false },
         { "many names with references", stateBlock (parametersXml (4.0f) + juce::String::repeatedString ("<JUNK a=\"&amp;&lt;\"/>", 2000)
                                                     + "</PARAMS>"), true },
     };

@@ -19,6 +19,16 @@ juce::String nested (int levels)
 
 juce::String deeplyNested() { return "<PARAMS>" + nested (300000) + "</PARAMS>"; }
 
+// Elements whose attribute values each hold the same number of references.
+juce::String valuesOfReferences (int values, int referencesEach)
+{
+    juce::String text ("<r>");
+    const auto value = juce::String::repeatedString ("&lt;", referencesEach);
+    for (int i = 0; i < values; ++i)
+        text << "<v a=\"" << value << "\"/>";
+    return text + "</r>";
+}
+
 juce::String withAttributes (int count)
 {
     std::string text = "<r";
@@ -56,6 +66,7 @@ TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
         withAttributes (maxOutsideXmlAttributes),
         "<r>caf\xc3\xa9 &#233;</r>",
         writtenByJuce(),
+        valuesOfReferences (1, 50000),
     };
 
     for (const auto& text : documents)
@@ -90,6 +101,9 @@ TEST (OutsideXml, RefusesWhatJucesParserMustNotSee)
         { "a reference beyond Unicode", "<r a=\"&#x110000;\"/>" },
         { "a reference of too many digits", "<r a=\"&#000000065;\"/>" },
         { "a reference of eight hex digits", "<r a=\"&#xFFFFFFFF;\"/>" },
+        // JUCE's parser copies a value once for each of its references.
+        { "a value whose references cost too much", valuesOfReferences (1, 70000) },
+        { "values whose references cost too much together", valuesOfReferences (2, 50000) },
         { "a blank after <", "< r/>" },
         { "a name with a letter outside ASCII", "<r\xc3\xa9/>" },
         { "no element", "just text" },
