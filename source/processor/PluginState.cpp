@@ -3,6 +3,7 @@
 #include "kits/LibraryFileReader.h"
 #include "processor/OutsideXml.h"
 #include "processor/PluginStateReading.h"
+#include "processor/WrittenXml.h"
 
 #include <map>
 
@@ -83,6 +84,41 @@ void matchRestoredValues (juce::AudioProcessorValueTreeState& parameters,
         }
 }
 
+// The root attributes that every save sets.
+const char* const savedRootAttributes[] = { "kitName", "currentKit", "morphA", "morphB" };
+
+// Whether every state written after this restore is read again. The restored tree (samples taken out)
+// is written back as it stands, escaped, beside the parts the plug-in keeps itself: the samples'
+// names, the kit's name when the tree has none, and whatever the plug-in may set by then, up to the
+// largest it writes (samples, parameter values, names).
+bool isReadAgainWhenWritten (const juce::ValueTree& tree, const DrumSamples& samples, const juce::String& kitName)
+{
+    auto written = measureWrittenTree (tree);
+    const auto addValue = [&written] (const juce::String& value)
+    {
+        const auto measured = measureWrittenValue (value);
+        written.bytes += measured.bytes;
+        written.referenceCost += measured.referenceCost;
+    };
+
+    for (const auto& sample : samples)
+        if (sample != nullptr)
+            addValue (sample->name);
+
+    auto rootAttributes = tree.getNumProperties();
+    for (const auto* name : savedRootAttributes)
+        if (! tree.hasProperty (name))
+            ++rootAttributes;
+
+    if (! tree.hasProperty ("kitName"))
+        addValue (kitName);
+
+    return written.bytes + largestOwnStateBytes <= maxStateBlockBytes
+        && written.elements + numDrums <= maxStateElements
+        && juce::jmax (written.mostAttributes, rootAttributes) <= maxOutsideXmlAttributes
+        && written.referenceCost + largestOwnNamesReferenceCost <= maxReferenceCostInValues;
+}
+
 // The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
 // A length beyond the block is cut to the block.
 // A block far larger than any the plug-in writes, or with far more elements, is refused as damaged.
@@ -150,6 +186,10 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
     const auto samples = takeStoredSamples (*xml);
     keepValuesTheTreeLacks (*xml, parameters, getParameters());
     const auto newTree = juce::ValueTree::fromXml (*xml);
+    xml.reset();
+
+    if (! isReadAgainWhenWritten (newTree, samples, currentKitName))
+        return;
 
     parameters.replaceState (newTree);
     matchRestoredValues (parameters, getParameters());

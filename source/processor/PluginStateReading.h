@@ -1,10 +1,12 @@
 #pragma once
 
 #include "processor/DrumVocabulary.h"
+#include "processor/OutsideXml.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_core/juce_core.h>
 #include <array>
+#include <cstdint>
 
 // What a state block from the host may hold before the plug-in refuses it as damaged. The largest
 // block the plug-in writes holds its parameters and names and eleven of the longest stored samples at
@@ -13,8 +15,15 @@ inline constexpr juce::int64 largestStoredSampleTextBytes = maxEncodedSampleText
 inline constexpr juce::int64 parameterAndNameBytes = 1024 * 1024;   // the parameters take about 15 kB
 inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSampleTextBytes + parameterAndNameBytes;
 
-// Twice that, so that a block the plug-in wrote, with what a later version may add, is always read.
+// Twice that, so that a block the plug-in wrote, with what a later version may add, is always read. A
+// restored block is kept and written again with what the plug-in sets later: a block is refused too
+// when that written state, with its own part at the largest, would not be read again.
 inline constexpr juce::int64 maxStateBlockBytes = 2 * largestOwnStateBytes;
+
+// The names the plug-in sets itself (the kit's, the morph kits', the samples') are file names: at most
+// 255 UTF-16 units, written as references of at most 8 bytes a unit. What they cost a reading of the
+// written state (maxReferenceCostInValues) is left free in every restored one.
+inline constexpr std::int64_t largestOwnNamesReferenceCost = (3 + numDrums) * referenceCostOfValue (255, 255 * 8);
 
 // The plug-in writes 259 elements (the root, 247 parameters, eleven samples). Each element costs a
 // restore far more than its text does, so their number has a bound of its own.

@@ -1,8 +1,10 @@
+#include "processor/OutsideXml.h"
 #include "processor/PluginStateReading.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 // A state block from outside, as a host hands it over: the layout of copyXmlToBinary around the text.
 namespace
@@ -55,40 +57,116 @@ juce::String parametersXml (float tune)
 }
 } // namespace
 
+namespace
+{
+// Whether the block restores whole, or is refused and leaves the state as it was.
+bool restoresWhole (const juce::MemoryBlock& block)
+{
+    VantrelAudioProcessor processor;
+    setKickTune (processor, -7.0f);
+    processor.setDrumSample (2, decodeStoredSample ("Clap", encodeSampleAsFlac (std::vector<float> (100, 0.5f), 44100.0)));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    const auto restored = kickTune (processor) == 4.0f;
+    EXPECT_EQ (processor.getDrumSample (2) == nullptr, restored);
+    EXPECT_EQ (kickTune (processor), restored ? 4.0f : -7.0f);
+    return restored;
+}
+
+juce::String unknownAttribute (const juce::String& value) { return "<JUNK a=\"" + value + "\"/>"; }
+
+// A state block whose unknown element holds one character many times, written straight into the block.
+juce::MemoryBlock blockWithLongValue (const juce::String& rootAttributes, char character, int count)
+{
+    const auto before = "<PARAMS " + rootAttributes + "><PARAM id=\"KICK_TUNE\" value=\"4\"/><JUNK a=\"";
+    const juce::String after ("\"/></PARAMS>");
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) (before.getNumBytesAsUTF8() + (size_t) count + after.getNumBytesAsUTF8()));
+    out << before;
+    out.writeRepeatedByte ((juce::uint8) character, (size_t) count);
+    out << after;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+} // namespace
+
 TEST (HostileState, BlocksFarBeyondAnyThePluginWritesAreRefusedWhole)
 {
     // The same good state, padded behind its text up to the bound and one byte past it; and with a
-    // number of unknown elements up to the bound and one past it.
+    // number of unknown elements up to the bound and one past it. Each block is made when its case
+    // runs: some are large.
     const auto padded = [] (juce::int64 size)
     {
         auto block = stateBlock (parametersXml (4.0f) + "</PARAMS>");
         block.setSize ((size_t) size, true);
         return block;
     };
+    // With every parameter and a sample on every drum, which a later save may write beside them.
     const auto withElements = [] (int count)
     {
-        return stateBlock (parametersXml (4.0f) + juce::String::repeatedString ("<JUNK a=\"1\"/>", count - 2) + "</PARAMS>");
+        const auto ownElements = 1 + VantrelAudioProcessor().getParameters().size() + numDrums;
+        return stateBlock (parametersXml (4.0f) + juce::String::repeatedString ("<JUNK a=\"1\"/>", count - ownElements)
+                           + "</PARAMS>");
     };
+    const auto withUnknown = [] (const juce::String& content) { return stateBlock (parametersXml (4.0f) + content + "</PARAMS>"); };
 
-    const std::tuple<const char*, juce::MemoryBlock, bool> cases[] = {
-        { "largest block", padded (maxStateBlockBytes), true },
-        { "one byte more", padded (maxStateBlockBytes + 1), false },
-        { "most elements", withElements (maxStateElements), true },
-        { "one element more", withElements (maxStateElements + 1), false },
+    const std::tuple<const char*, std::function<juce::MemoryBlock()>, bool> cases[] = {
+        { "largest block", [&] { return padded (maxStateBlockBytes); }, true },
+        { "one byte more", [&] { return padded (maxStateBlockBytes + 1); }, false },
+        { "most elements", [&] { return withElements (maxStateElements); }, true },
+        { "one element more", [&] { return withElements (maxStateElements + 1); }, false },
         // JUCE's parser copies an attribute value once for each reference in it.
-        { "a long name of references", stateBlock (parametersXml (4.0f) + "<JUNK a=\""
-                                                   + juce::String::repeatedString ("&amp;", 60000) + "\"/></PARAMS>"), false },
-        { "many names with references", stateBlock (parametersXml (4.0f) + juce::String::repeatedString ("<JUNK a=\"&amp;&lt;\"/>", 2000)
-                                                    + "</PARAMS>"), true },
+        { "a long name of references", [&] { return withUnknown (unknownAttribute (juce::String::repeatedString ("&amp;", 60000))); }, false },
+        { "many names with references", [&] { return withUnknown (juce::String::repeatedString (unknownAttribute ("&amp;&lt;"), 2000)); }, true },
     };
-    for (const auto& [label, block, restores] : cases)
+    for (const auto& [label, makeBlock, restores] : cases)
+        EXPECT_EQ (restoresWhole (makeBlock()), restores) << label;
+}
+
+// A restored block is kept and written again, escaped, beside what the plug-in writes itself: a block
+// restores only when every state saved after it restores too.
+TEST (HostileState, EveryRestoredStateIsRestoredAgainAfterASave)
+{
+    const auto withUnknown = [] (const juce::String& rootAttributes, const juce::String& content)
     {
-        VantrelAudioProcessor processor;
-        setKickTune (processor, -7.0f);
-        processor.setDrumSample (2, decodeStoredSample ("Clap", encodeSampleAsFlac (std::vector<float> (100, 0.5f), 44100.0)));
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_FLOAT_EQ (kickTune (processor), restores ? 4.0f : -7.0f) << label;
-        EXPECT_EQ (processor.getDrumSample (2) == nullptr, restores) << label;
+        return stateBlock ("<PARAMS " + rootAttributes + "><PARAM id=\"KICK_TUNE\" value=\"4\"/>" + content + "</PARAMS>");
+    };
+    // Room for the largest state the plug-in writes is left beside what it does not know.
+    const auto roomForUnknown = (int) (maxStateBlockBytes - largestOwnStateBytes);
+
+    const std::tuple<const char*, std::function<juce::MemoryBlock()>, bool> cases[] = {
+        { "a kit name that matches no kit", [&] { return withUnknown ("kitName=\"no such kit\" currentKit=\"0\"", {}); }, true },
+        { "characters written as references", [&] { return withUnknown ({}, unknownAttribute (juce::String::repeatedString (">", 1100))); }, true },
+        { "letters beyond ASCII", [&] { return withUnknown ({}, unknownAttribute (juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 1100))); }, true },
+        { "40 MB written as four times that", [] { return blockWithLongValue ({}, '>', 40 << 20); }, false },
+        { "unknown content that leaves no room", [&] { return blockWithLongValue ("kitName=\"no such kit\"", 'j', roomForUnknown); }, false },
+        { "attributes that leave no room on the root", [&] {
+              juce::String attributes;
+              for (int i = 0; i < maxOutsideXmlAttributes; ++i)
+                  attributes << " a" << i << "=\"1\"";
+              return withUnknown (attributes, {}); }, false },
+    };
+    for (const auto& [label, makeBlock, restores] : cases)
+    {
+        SCOPED_TRACE (label);
+        VantrelAudioProcessor first;
+        {
+            const auto block = makeBlock();
+            first.setStateInformation (block.getData(), (int) block.getSize());
+        }
+        EXPECT_EQ (kickTune (first) == 4.0f, restores);
+        if (! restores)
+            continue;
+
+        juce::MemoryBlock saved;
+        first.getStateInformation (saved);
+        VantrelAudioProcessor second;
+        second.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (kickTune (second), 4.0f);
+
+        juce::MemoryBlock savedAgain;
+        second.getStateInformation (savedAgain);
+        EXPECT_EQ (savedAgain, saved);
     }
 }
 
