@@ -20,10 +20,11 @@ inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSamp
 // when that written state, with its own part at the largest, would not be read again.
 inline constexpr juce::int64 maxStateBlockBytes = 2 * largestOwnStateBytes;
 
-// The names the plug-in sets itself (the kit's, the morph kits', the samples') are file names: at most
-// 255 UTF-16 units, written as references of at most 8 bytes a unit. What they cost a reading of the
+// The names the plug-in sets itself (the kit's, the morph kits', the samples') are file names of at
+// most 255 characters, each written as a reference of at most 10 bytes. What they cost a reading of the
 // written state (maxReferenceCostInValues) is left free in every restored one.
-inline constexpr std::int64_t largestOwnNamesReferenceCost = (3 + numDrums) * referenceCostOfValue (255, 255 * 8);
+inline constexpr std::int64_t largestOwnNamesReferenceCost
+    = (3 + numDrums) * referenceCostOfValue (maxStoredSampleNameCharacters, maxStoredSampleNameCharacters * 10);
 
 // The plug-in writes 259 elements (the root, 247 parameters, eleven samples). Each element costs a
 // restore far more than its text does, so their number has a bound of its own.

@@ -53,7 +53,7 @@ std::shared_ptr<SampleData> decodeText (const juce::String& name, const juce::St
     auto sample = std::make_shared<SampleData>();
     sample->samples = std::move (audio->samples);
     sample->sampleRate = audio->sampleRate;
-    sample->name = name;
+    sample->name = name.substring (0, maxStoredSampleNameCharacters);
     sample->encoded = encoded;
     return sample;
 }

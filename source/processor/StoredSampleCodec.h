@@ -20,11 +20,16 @@ constexpr juce::int64 maxEncodedSampleTextBytes (juce::int64 frames)
     return (flacBytes + 2) / 3 * 4;
 }
 
+// A sample is named after its file, and a file name holds at most 255 characters (255 bytes or UTF-16
+// units): a longer stored name is cut to that.
+inline constexpr int maxStoredSampleNameCharacters = 255;
+
 // The stored form of a drum sample: Base64 (standard alphabet) of a 16-bit mono FLAC stream.
 juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate);
 
-// Empty when the text does not yield an acceptable sample. The result keeps the text it came from, so
-// that saving it again writes the very same text, unless that text is longer than the plug-in's own
-// encoding of its audio can be (a stream with large metadata, or of more than 16 bits): then it holds
-// that encoding, and the audio that encoding gives back, as an imported sample does.
+// Empty when the text does not yield an acceptable sample. The result keeps the name (up to
+// maxStoredSampleNameCharacters) and the text it came from, so that saving it again writes the very
+// same text, unless that text is longer than the plug-in's own encoding of its audio can be (a stream
+// with large metadata, or of more than 16 bits): then it holds that encoding, and the audio that
+// encoding gives back, as an imported sample does.
 std::shared_ptr<const SampleData> decodeStoredSample (const juce::String& name, const juce::String& encoded);

@@ -123,39 +123,50 @@ TEST (PluginState, RoundTripBringsBackParametersSamplesAndKit)
     EXPECT_EQ (target.morphB, 11);
 }
 
-// A sound file may carry any FLAC stream: here one with the largest padding block a stream can hold.
-TEST (PluginState, SamplesFromFilesWithLargeMetadataComeBackWhole)
+// A sound file may carry any FLAC stream (here one with the largest padding block a stream can hold)
+// and any name, which the writer turns into a reference for each character beyond ASCII.
+TEST (PluginState, SamplesFromFilesComeBackWholeWhateverTheFilesCarry)
 {
     std::vector<float> audio (20000);
     for (size_t i = 0; i < audio.size(); ++i)
         audio[i] = 0.5f * std::sin ((float) i * 0.07f);
+    const auto longCjkName = juce::String::repeatedString (juce::String::fromUTF8 ("\xe9\xbc\x93"), 20000);
 
-    juce::XmlElement sound ("VANTREL52_SOUND");
-    sound.setAttribute ("instrument", 0);
-    auto* sample = sound.createNewChildElement ("SAMPLE");
-    sample->setAttribute ("instrument", 0);
-    sample->setAttribute ("name", "Padded");
-    sample->setAttribute ("data", storedTextWithPadding (audio, 44100.0, (1u << 24) - 1));
-    const auto file = currentTestHome().getChildFile ("Padded.v52sound");
-    ASSERT_TRUE (sound.writeTo (file));
-
-    VantrelAudioProcessor source;
-    for (int drum = 0; drum < numDrums; ++drum)
-        ASSERT_TRUE (source.kitLibrary.loadSound (drum, file));
-    setPlain (source, "KICK_TUNE", 4.0f);
-
-    VantrelAudioProcessor target;
-    restore (target, saveState (source));
-
-    EXPECT_EQ (plainValue (target, "KICK_TUNE"), 4.0f);
-    for (int drum = 0; drum < numDrums; ++drum)
+    const std::tuple<const char*, juce::String, juce::String> cases[] = {
+        { "16 MiB padding block", "Padded", storedTextWithPadding (audio, 44100.0, (1u << 24) - 1) },
+        { "long name in CJK", longCjkName, encodeSampleAsFlac (audio, 44100.0) },
+    };
+    for (const auto& [label, name, data] : cases)
     {
-        const auto before = source.getDrumSample (drum);
-        const auto after = target.getDrumSample (drum);
-        ASSERT_NE (before, nullptr) << drum;
-        ASSERT_NE (after, nullptr) << drum;
-        EXPECT_EQ (after->name, "Padded");
-        EXPECT_EQ (after->samples, before->samples) << "plays the same after a restore: " << drum;
+        SCOPED_TRACE (label);
+        juce::XmlElement sound ("VANTREL52_SOUND");
+        sound.setAttribute ("instrument", 0);
+        auto* sample = sound.createNewChildElement ("SAMPLE");
+        sample->setAttribute ("instrument", 0);
+        sample->setAttribute ("name", name);
+        sample->setAttribute ("data", data);
+        const auto file = currentTestHome().getChildFile ("Sound.v52sound");
+        ASSERT_TRUE (sound.writeTo (file));
+
+        VantrelAudioProcessor source;
+        for (int drum = 0; drum < numDrums; ++drum)
+            ASSERT_TRUE (source.kitLibrary.loadSound (drum, file));
+        setPlain (source, "KICK_TUNE", 4.0f);
+
+        VantrelAudioProcessor target;
+        restore (target, saveState (source));
+
+        EXPECT_EQ (plainValue (target, "KICK_TUNE"), 4.0f);
+        for (int drum = 0; drum < numDrums; ++drum)
+        {
+            const auto before = source.getDrumSample (drum);
+            const auto after = target.getDrumSample (drum);
+            ASSERT_NE (before, nullptr) << drum;
+            ASSERT_NE (after, nullptr) << drum;
+            EXPECT_EQ (after->name, before->name);
+            EXPECT_TRUE (name.startsWith (after->name));
+            EXPECT_EQ (after->samples, before->samples) << "plays the same after a restore: " << drum;
+        }
     }
 }
 

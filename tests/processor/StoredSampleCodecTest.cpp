@@ -105,6 +105,14 @@ TEST (StoredSampleCodec, TextFarBeyondTheOwnEncodingIsEncodedAgain)
     }
 }
 
+TEST (StoredSampleCodec, ANameLongerThanAFileNameIsCut)
+{
+    const auto text = encodeSampleAsFlac (ramp (300), 44100.0);
+    const auto fileName = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\xa5\x81"), maxStoredSampleNameCharacters);
+    EXPECT_EQ (decodeStoredSample (fileName, text)->name, fileName);
+    EXPECT_EQ (decodeStoredSample (fileName + "x", text)->name, fileName);
+}
+
 TEST (StoredSampleCodec, RoundTripKeepsEveryFrameWithinOneStep)
 {
     auto values = ramp (5000);
