@@ -2,6 +2,8 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
+#include "processor/OutsideXml.h"
+#include "processor/WrittenXml.h"
 
 namespace
 {
@@ -69,6 +71,9 @@ size_t estimateTextSize (const juce::XmlElement& element)
 
 juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root)
 {
+    if (measureWrittenReferenceCost (root) > maxReferenceCostInValues)
+        return {};
+
     // A pack's text is large: it is written straight into a block of about its size, which otherwise
     // would grow a megabyte at a time, each step a copy of all before it.
     juce::MemoryBlock text (estimateTextSize (root));

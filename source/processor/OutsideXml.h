@@ -17,7 +17,8 @@ inline constexpr int maxOutsideXmlAttributes = 64;
 // copying 16 kB besides. So a value costs its references times its length in bytes and that much more;
 // a document's values may cost this much together (about half a second to parse, at the most). The names
 // the plug-in writes carry a reference for every character beyond ASCII, but are short: a pack of a
-// thousand kits whose names and pack name are 128 CJK characters costs a quarter of it.
+// thousand kits whose names and pack name cost the most a name can (128 ampersands) costs a quarter of
+// it. The library writes no file that costs more (it could not read it back).
 inline constexpr std::int64_t referenceAppendBytes = 16384;
 inline constexpr std::int64_t maxReferenceCostInValues = std::int64_t { 1 } << 34;
 

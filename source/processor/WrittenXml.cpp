@@ -86,3 +86,15 @@ WrittenXml measureWrittenTree (const juce::ValueTree& tree)
 
     return written;
 }
+
+std::int64_t measureWrittenReferenceCost (const juce::XmlElement& element)
+{
+    std::int64_t cost = 0;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        cost += measureWrittenValue (element.getAttributeValue (i)).referenceCost;
+
+    for (const auto* child : element.getChildIterator())
+        cost += measureWrittenReferenceCost (*child);
+
+    return cost;
+}

@@ -18,3 +18,6 @@ struct WrittenXml
 WrittenXml measureWrittenValue (const juce::String& value);
 
 WrittenXml measureWrittenTree (const juce::ValueTree& tree);
+
+// The cost of reading again the attribute values of an element as JUCE's writer writes them.
+std::int64_t measureWrittenReferenceCost (const juce::XmlElement& element);

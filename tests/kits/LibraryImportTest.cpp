@@ -265,6 +265,20 @@ TEST (PackExport, FailsWithoutReadableKitsOrAPlaceToWrite)
     EXPECT_EQ (describeExport ("Tour", folder.getChildFile ("a.v52pack"), {}), "The pack could not be exported.");
 }
 
+// What a file holds unknown is written again escaped: a value of raw ">" comes back as "&gt;" each.
+TEST (PackExport, APackThatCouldNotBeReadBackIsNotWritten)
+{
+    writeKit ("Tour/Kept.v52kit", "<PARAM id=\"KICK_TUNE\" value=\"3.0\"/>");
+    writeKit ("Tour/Escaped.v52kit", "<NOTES text=\"" + juce::String::repeatedString (">", 70000) + "\"/>");
+    VantrelAudioProcessor processor;
+    ASSERT_EQ (processor.kitLibrary.userKits.size(), 2u);
+
+    const auto chosen = currentTestHome().getChildFile ("Shared/Tour.v52pack");
+    chosen.getParentDirectory().createDirectory();
+    EXPECT_EQ (processor.kitLibrary.exportPack ("Tour", chosen), juce::File());
+    EXPECT_EQ (listFilesBelow (chosen.getParentDirectory()), juce::StringArray());
+}
+
 TEST (LibraryImport, AFileTooLargeToReadSaysSoAndImportsNothing)
 {
     VantrelAudioProcessor processor;
