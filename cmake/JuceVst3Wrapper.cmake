@@ -6,6 +6,11 @@
 #   block, loop for minutes or overflow the stack, killing the host. The patch has the client refuse a
 #   block whose trailer does not fit it, as the plug-in refuses any damaged state, and take the bypass
 #   flag from the private data with the bounded reader of source/processor/JuceStateTrailer.h.
+# - juce-linux-message-thread.patch: on Linux, until a host's run loop takes over (when the editor
+#   opens), the plug-in's messages run on a thread of the client's own, which looks for a message every
+#   millisecond: some 900 wake-ups a second for a plug-in whose editor stays closed. The patch has it
+#   sleep in JUCE's event loop until a message or an X event arrives, woken when it is stopped, and has
+#   the wrapper stop it before handing the event loop to the host (the waiting thread holds its lock).
 # Everything else in the client stays as JUCE ships it.
 find_program(VANTREL_PATCH_PROGRAM patch REQUIRED)
 
@@ -21,20 +26,27 @@ get_filename_component(juce_client_folder ${juce_vst3_client_entry} DIRECTORY)
 
 # The entry source includes VST3/juce_VST3_Wrapper.cpp, copied with it. The wrapper's own includes
 # (../utility/*.h) must stay the installed files, which the module's header includes too: they are
-# found through the installed VST3 folder. The copy is patched in a staging folder and replaces the
-# built copy only when it differs, so that a new configure does not rebuild the client.
+# found through the installed VST3 folder. The one exception is the message thread's header, which
+# the wrapper alone includes: it is copied beside the wrapper, where the include finds it first. The
+# copies are patched in a staging folder and replace the built copies only when they differ, so that a
+# new configure does not rebuild the client.
 set(patched_client ${CMAKE_BINARY_DIR}/juce-patched/juce_audio_plugin_client)
 set(staging ${CMAKE_BINARY_DIR}/juce-patched/staging)
 file(REMOVE_RECURSE ${staging})
 file(COPY ${juce_vst3_client_entry} ${juce_client_folder}/VST3 DESTINATION ${staging})
+set(message_thread utility/juce_LinuxMessageThread.h)
+file(COPY ${juce_client_folder}/${message_thread} DESTINATION ${staging}/utility)
 
-# JUCE's sources have CRLF line ends; the patch has LF ones.
+# JUCE's sources have CRLF line ends; the patches have LF ones.
 set(wrapper VST3/juce_VST3_Wrapper.cpp)
-file(READ ${staging}/${wrapper} wrapper_text)
-string(REPLACE "\r\n" "\n" wrapper_text "${wrapper_text}")
-file(WRITE ${staging}/${wrapper} "${wrapper_text}")
+foreach(patched_source ${wrapper} ${message_thread})
+    file(READ ${staging}/${patched_source} source_text)
+    string(REPLACE "\r\n" "\n" source_text "${source_text}")
+    file(WRITE ${staging}/${patched_source} "${source_text}")
+endforeach()
 
-set(juce_client_patches ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch)
+set(juce_client_patches ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch
+                        ${CMAKE_CURRENT_LIST_DIR}/juce-linux-message-thread.patch)
 foreach(patch_file ${juce_client_patches})
     execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --fuzz=0 --quiet -d ${staging} -i ${patch_file}
                     RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
@@ -64,4 +76,4 @@ if(NOT "${patched_entry}" IN_LIST compiled_sources OR "${juce_vst3_client_entry}
 endif()
 target_include_directories(${juce_vst3_client_target} INTERFACE ${juce_client_folder}/VST3)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${juce_client_patches} ${juce_client_folder}/${wrapper})
+             ${juce_client_patches} ${juce_client_folder}/${wrapper} ${juce_client_folder}/${message_thread})

@@ -19,6 +19,7 @@ const HostCommand commands[] = {
       "[--screenshot FILE.png] [--seconds S] [--program N] [--set NAME=VALUE ...]\n"
       "[--state FILE] [--hide-for S]",
       runEditor },
+    { "idle", "[--seconds S] [--host-only] [--program N] [--set NAME=VALUE ...] [--state FILE]", runIdle },
 };
 } // namespace
 

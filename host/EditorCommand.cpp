@@ -91,17 +91,21 @@ int runEditor (const HostArguments& args)
     auto& instance = *plugin.instance;
     flushParameterChanges (instance, args.sampleRate, args.blockSize);
 
+    // Opening: creating the view and attaching it to a shown window, as a DAW does when asked.
+    const auto openStart = juce::Time::getMillisecondCounterHiRes();
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
     if (editor == nullptr)
         return fail ("the plug-in has no editor");
 
     juce::Image screenshot;
     juce::Rectangle<int> editorArea;
+    double openSeconds = 0;
     {
         PluginEditorWindow window (plugin.description->name, *editor);
         const bool offScreenCopy = WindowCapture::keepContentsOffScreen (window.getWindowHandle());
         window.setTopLeftPosition (0, 0);
         window.setVisible (true);
+        openSeconds = (juce::Time::getMillisecondCounterHiRes() - openStart) / 1000.0;
 
         std::vector<TimedSteps::Step> steps { { args.seconds >= 0.0 ? args.seconds : 1.0, [] {} } };
         if (args.hiddenSeconds > 0.0)
@@ -132,6 +136,7 @@ int runEditor (const HostArguments& args)
     auto* report = new juce::DynamicObject();
     report->setProperty ("editorWidth", editorArea.getWidth());
     report->setProperty ("editorHeight", editorArea.getHeight());
+    report->setProperty ("openSeconds", openSeconds);
     report->setProperty ("screenshot", screenshot.isValid() ? args.screenshotFile.getFullPathName() : juce::String());
     printJson (juce::var (report));
     return 0;

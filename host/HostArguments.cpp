@@ -76,6 +76,7 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--load")        { ok = fileValue (result.stateFile); result.loadState = true; }
         else if (flag == "--enable-buses")  result.enableBuses = true;
         else if (flag == "--through-juce")  result.throughJuce = true;
+        else if (flag == "--host-only")     result.hostOnly = true;
         else if (flag == "--rate")        { ok = numberValue (8000.0, 384000.0, number); result.sampleRate = number; }
         else if (flag == "--block")       { ok = numberValue (1.0, 65536.0, number); result.blockSize = (int) number; }
         else if (flag == "--seconds")     { ok = numberValue (0.0, 3600.0, number); result.seconds = number; }

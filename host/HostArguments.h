@@ -23,6 +23,7 @@ struct HostArguments
     int program = -1;
     juce::int64 seed = 1;      // soak: the random MIDI and automation
     bool enableBuses = false;
+    bool hostOnly = false;     // idle: the host's message loop alone, no plug-in loaded
     bool throughJuce = false;  // render: every block through JUCE's processBlock, its hosting layer timed too
     juce::StringPairArray settings;
     juce::StringArray settingOrder;

@@ -8,6 +8,7 @@ int runRender (const HostArguments& args);
 int runState (const HostArguments& args);
 int runSoak (const HostArguments& args);
 int runEditor (const HostArguments& args);   // needs an X display
+int runIdle (const HostArguments& args);
 
 // Prints a message to stderr and returns the exit code for a failed command.
 int fail (const juce::String& message);
