@@ -11,24 +11,7 @@
 # machine other processes make a run dearer, never cheaper: the lowest of R repetitions is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build
-seconds=30
-repeat=3
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --seconds) seconds=$2; shift ;;
-    --repeat) repeat=$2; shift ;;
-    *) build=$1 ;;
-  esac
-  shift
-done
-bundle=$(find "$build/source" -maxdepth 4 -type d -name '*.vst3' 2>/dev/null | head -n 1 || true)
-if [ -z "$bundle" ]; then
-  echo "no bundle under $build/source: build the Vantrel52_VST3 target first" >&2
-  exit 1
-fi
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+source bench/idle-benchmark-start.sh
 
 HOME="$home" xvfb-run -a bash -s "$build/bin/vantrel-host" "$bundle" "$seconds" "$repeat" <<'EOF'
 set -euo pipefail

@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target: small, valid inputs of each kind, from which the fuzzers
 // start. Run once by hand, and the result committed: vantrel-fuzz-seeds tests/fuzz/corpus
 #include "kits/FactoryKits.h"
+#include "support/JuceTrailerLayouts.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
 
@@ -125,56 +126,6 @@ juce::MemoryBlock stateBlock (VantrelAudioProcessor& processor, int numSamples, 
     return block;
 }
 
-// The client's private data as JUCE writes it: a tree holding the bypass state.
-juce::MemoryBlock bypassPrivateData()
-{
-    juce::MemoryOutputStream privateData;
-    juce::ValueTree tree ("JUCEPrivateData");
-    tree.setProperty ("Bypass", false, nullptr);
-    tree.writeToStream (privateData);
-    return privateData.getMemoryBlock();
-}
-
-// Private data whose one property claims one byte but is marked as a four-byte int, followed by what a
-// reader that trusts the marker takes for a child tree holding arrays nested a hundred deep.
-juce::MemoryBlock outOfStepPrivateData()
-{
-    juce::MemoryOutputStream data;
-    data.writeString ("JUCEPrivateData");
-    data.writeCompressedInt (1);
-    data.writeString ("Bypass");
-    data.writeCompressedInt (1);
-    data.writeByte (1);
-    data.writeInt (0);
-    data.writeCompressedInt (1);
-    data.writeString ("child");
-    data.writeCompressedInt (1);
-    data.writeString ("deep");
-    for (int level = 0; level < 100; ++level)
-    {
-        data.writeCompressedInt (1);
-        data.writeByte (7);
-        data.writeCompressedInt (1);
-    }
-    data.writeCompressedInt (0);
-    data.writeCompressedInt (0);
-    return data.getMemoryBlock();
-}
-
-// The block as JUCE's VST3 client saves it: the plug-in's block, a zero word, the client's private data,
-// that data's size, off by sizeError, and the mark "JUCEPrivateData".
-juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, const juce::MemoryBlock& privateData,
-                                   juce::int64 sizeError)
-{
-    juce::MemoryOutputStream block;
-    block << pluginBlock;
-    block.writeInt64 (0);
-    block << privateData;
-    block.writeInt64 ((juce::int64) privateData.getSize() + sizeError);
-    block << "JUCEPrivateData";
-    return block.getMemoryBlock();
-}
-
 void write (const juce::File& folder, const juce::String& name, const juce::MemoryBlock& bytes)
 {
     folder.createDirectory();
@@ -207,7 +158,7 @@ int main (int argc, char** argv)
     write (state, "juce-trailer-size-2-40-too-large.bin",
            withJuceTrailer (stateBlock (processor, 1, false), bypassPrivateData(), (juce::int64) 1 << 40));
     write (state, "juce-trailer-int-one-byte-long-then-deep-child.bin",
-           withJuceTrailer (stateBlock (processor, 1, false), outOfStepPrivateData(), 0));
+           withJuceTrailer (stateBlock (processor, 1, false), outOfStepPrivateData (100), 0));
 
     const auto kits = corpus.getChildFile ("kit-file");
     const auto& factoryKits = getFactoryKits();

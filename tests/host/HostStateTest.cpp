@@ -1,5 +1,6 @@
 #include "support/HostRunner.h"
 #include "support/HostStateFile.h"
+#include "support/JuceTrailerLayouts.h"
 #include "support/TestHome.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
@@ -90,43 +91,6 @@ TEST (HostState, SamplesKitAndParametersSurviveTheHostsStateCalls)
 
 namespace
 {
-// JUCE's VST3 client appends to the plug-in's block: a zero 64-bit word, its private data (a value tree
-// holding the bypass state), the size of that data and the mark "JUCEPrivateData".
-juce::MemoryBlock withJuceTrailer (const juce::MemoryBlock& pluginBlock, const juce::MemoryBlock& privateData,
-                                   juce::int64 sizeError)
-{
-    juce::MemoryOutputStream block;
-    block << pluginBlock;
-    block.writeInt64 (0);
-    block << privateData;
-    block.writeInt64 ((juce::int64) privateData.getSize() + sizeError);
-    block << "JUCEPrivateData";
-    return block.getMemoryBlock();
-}
-
-// The private data as JUCE writes it: a tree whose one property is the bypass flag.
-juce::MemoryBlock bypassPrivateData (bool bypassed = false)
-{
-    juce::ValueTree tree ("JUCEPrivateData");
-    tree.setProperty ("Bypass", bypassed, nullptr);
-    juce::MemoryOutputStream data;
-    tree.writeToStream (data);
-    return data.getMemoryBlock();
-}
-
-// Arrays nested far deeper than any stack takes, each written with the least size JUCE's reader accepts.
-void writeNestedArrays (juce::MemoryOutputStream& data, int depth)
-{
-    for (int level = 0; level < depth; ++level)
-    {
-        data.writeCompressedInt (1);   // the value's size in bytes, which the reader passes over for arrays
-        data.writeByte (7);            // an array
-        data.writeCompressedInt (1);   // of one element
-    }
-    data.writeCompressedInt (1);
-    data.writeByte (2);                // true
-}
-
 // A private data tree whose only property holds arrays nested 400,000 deep.
 juce::MemoryBlock deeplyNestedPrivateData()
 {
@@ -134,30 +98,6 @@ juce::MemoryBlock deeplyNestedPrivateData()
     data.writeString ("JUCEPrivateData");
     data.writeCompressedInt (1);
     data.writeString ("Bypass");
-    writeNestedArrays (data, 400000);
-    data.writeCompressedInt (0);
-    return data.getMemoryBlock();
-}
-
-// A property whose value claims one byte but is marked as a four-byte int: read by its size, the tree
-// ends with "no children" right after the marker; read by its marker, the int takes that byte and
-// three more, and a child tree follows whose property holds arrays nested 400,000 deep.
-juce::MemoryBlock outOfStepPrivateData()
-{
-    juce::MemoryOutputStream data;
-    data.writeString ("JUCEPrivateData");
-    data.writeCompressedInt (1);
-    data.writeString ("Bypass");
-    data.writeCompressedInt (1);
-    data.writeByte (1);                // an int
-    data.writeCompressedInt (0);       // no children, or the int's first byte
-    data.writeByte (0);
-    data.writeByte (0);
-    data.writeByte (0);
-    data.writeCompressedInt (1);       // one child
-    data.writeString ("child");
-    data.writeCompressedInt (1);
-    data.writeString ("deep");
     writeNestedArrays (data, 400000);
     data.writeCompressedInt (0);
     return data.getMemoryBlock();
@@ -194,7 +134,7 @@ TEST (HostState, TheClientsPrivateDataTrailerNeverHarmsTheRestore)
         { "2^40 too large", bypassPrivateData (true), (juce::int64) 1 << 40, false, false },
         { "-1", bypassPrivateData (true), -1 - (juce::int64) bypassPrivateData().getSize(), false, false },
         { "arrays nested 400000 deep", deeplyNestedPrivateData(), 0, true, false },
-        { "an int one byte long, then a deep child", outOfStepPrivateData(), 0, true, false },
+        { "an int one byte long, then a deep child", outOfStepPrivateData (400000), 0, true, false },
         { "two thousand million properties", endlessPrivateData(), 0, true, false },
     };
     for (const auto& [what, privateData, sizeError, restores, bypassed] : cases)
