@@ -12,6 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${VANTREL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel-windows}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 source_packages=(flac libpng1.6 libjpeg-turbo googletest)
+release=bookworm
 
 key=$( { cat "$0" "$toolchain"; x86_64-w64-mingw32-gcc-posix --version; } | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
@@ -27,12 +28,45 @@ mkdir -p "$work/src" "$prefix"
 
 # --- Sources ----------------------------------------------------------------------------------
 apt_dir=$cache/apt
+rm -rf "$apt_dir/parts"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/parts"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat > "$apt_dir/sources.list" <<EOF
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
+# The deb-src entries follow the machine's own Debian 12 entries (the main archive, its updates and
+# the security archive, wherever each is served from, with the same keys and options), both in the
+# one-line format and in deb822 files; entries of other releases and other vendors are left out.
+eval "$(apt-config shell machine_list Dir::Etc::SourceList/f machine_parts Dir::Etc::SourceParts/d)"
+python3 - "$release" "$apt_dir" "$machine_list" "$machine_parts" <<'EOF'
+import glob, os, re, sys
+release, apt_dir, machine_list, machine_parts = sys.argv[1:]
+suites = {release, release + "-updates", release + "-security"}
+
+one_line = []
+for path in [machine_list] + sorted(glob.glob(os.path.join(machine_parts, "*.list"))):
+    for line in open(path, encoding="utf-8", errors="replace") if os.path.isfile(path) else []:
+        entry = re.match(r"\s*deb(?:-src)?\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)(\s[^#]*)?", line)
+        if entry and entry[3] in suites:
+            source = f"deb-src {entry[1] or ''}{entry[2]} {entry[3]}{(entry[4] or '').rstrip()}\n"
+            if source not in one_line:
+                one_line.append(source)
+
+stanzas = []
+for path in sorted(glob.glob(os.path.join(machine_parts, "*.sources"))):
+    text = "".join(l for l in open(path, encoding="utf-8", errors="replace") if not l.startswith("#"))
+    for stanza in re.split(r"\n[ \t]*\n", text):
+        fields = re.findall(r"^(\S[^:\n]*):(.*(?:\n[ \t].*)*)", stanza, re.M)
+        values = {name.lower(): value.split() for name, value in fields}
+        kept = [s for s in values.get("suites", []) if s in suites]
+        if (values.get("enabled", ["yes"])[0].lower() == "no" or not kept
+                or not {"deb", "deb-src"} & set(values.get("types", []))):
+            continue
+        lines = ["Types: deb-src", "Suites: " + " ".join(kept)]
+        lines += [f"{name}:{value}" for name, value in fields if name.lower() not in ("types", "suites")]
+        stanzas.append("\n".join(lines) + "\n")
+
+if not one_line and not stanzas:
+    sys.exit(f"build-windows-deps: the machine's apt sources ({machine_list}, {machine_parts}) "
+             f"name no {release} archive to fetch the source packages from")
+open(os.path.join(apt_dir, "sources.list"), "w").write("".join(one_line))
+open(os.path.join(apt_dir, "parts", "machine.sources"), "w").write("\n".join(stanzas))
 EOF
 apt_options=(
   -o "Dir::Etc::SourceList=$apt_dir/sources.list"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/ensure-packages.sh cmake ninja-build ccache pkg-config patch dpkg-dev juce-modules-source \
+./scripts/ensure-packages.sh cmake ninja-build ccache pkg-config patch dpkg-dev juce-modules-source python3 \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
 
 deps=$(./scripts/build-windows-deps.sh | tail -n 1)
