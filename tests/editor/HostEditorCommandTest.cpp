@@ -1,3 +1,4 @@
+#include "HeadlessDisplay.h"
 #include "support/HostRunner.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 // Without an X display the editor command refuses with a message instead of crashing.
 TEST (HostEditorCommand, NeedsADisplay)
 {
-    ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty());
+    ASSERT_TRUE (displayIsUnreachable());
     const auto run = runHost ({ "editor", "BUNDLE" });
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_TRUE (run.output.isEmpty());
