@@ -18,6 +18,20 @@ NameClaim claimFromLastError()
     const auto error = GetLastError();
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NameClaim::taken : NameClaim::failed;
 }
+
+// Whether a refused replacement may go through later: the target is held open for a moment (another
+// instance reading it, a virus scanner, an indexer). A read-only target, a folder or a missing path
+// never will.
+bool mayBeHeldOpen (DWORD error, const juce::File& target)
+{
+    if (error == ERROR_SHARING_VIOLATION)
+        return true;
+    if (error != ERROR_ACCESS_DENIED)
+        return false;
+
+    const auto attributes = GetFileAttributesW (target.getFullPathName().toWideCharPointer());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
 } // namespace
 
 NameClaim createFileExclusively (const juce::File& file)
@@ -33,17 +47,21 @@ NameClaim createFileExclusively (const juce::File& file)
 
 bool replaceFileAtomically (const juce::File& source, const juce::File& target)
 {
-    // Windows refuses to replace a file that someone holds open at that moment (another instance
-    // reading it, a virus scanner); such holds are short, so the replacement is tried for a while.
-    constexpr int attempts = 50, millisecondsBetweenAttempts = 2;
-    for (int attempt = 1;; ++attempt)
+    // Such holds are short, so the replacement is tried again for a while. The wait is bounded by time,
+    // not by a number of tries: a sleep lasts a whole timer tick on Windows, and far longer on a busy
+    // machine. Where the system refuses to replace a file that is open at all (Wine), a reader that reads
+    // the file again and again can keep a save waiting: measured with one such reader on a heavily loaded
+    // machine, each try took about 50 ms and a save waited up to 2 s.
+    constexpr double retryMilliseconds = 5000.0;
+    constexpr DWORD millisecondsBetweenAttempts = 1;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + retryMilliseconds;
+    for (;;)
     {
         if (MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
             return true;
 
-        const auto error = GetLastError();
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == attempts)
+        if (! mayBeHeldOpen (GetLastError(), target) || juce::Time::getMillisecondCounterHiRes() > deadline)
             return false;
         Sleep (millisecondsBetweenAttempts);
     }

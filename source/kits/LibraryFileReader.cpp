@@ -1,6 +1,7 @@
 #include "kits/LibraryFileReader.h"
 
 #include "kits/LibraryFileFormat.h"
+#include "kits/SharedFileReading.h"
 #include "processor/OutsideXml.h"
 #include "processor/StoredSampleCodec.h"
 
@@ -13,18 +14,19 @@ namespace
 // The text of at most maxBytes bytes of the file; empty when it holds more or cannot be read.
 juce::String readText (const juce::File& file, juce::int64 maxBytes)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    // Another instance may save the file while it is read here, which must not make its save fail.
+    const auto in = openFileSharingReplacement (file);
+    if (in == nullptr)
         return {};
 
     // Read no further than the limit: a file may grow, or be a link to a device that never ends. The
     // block starts at the file's size, so that a large file is not copied over and over as it grows.
     // It is read to its end: juce::MemoryOutputStream would stop at the size of the file that has the
     // name by then, which is another one once a save replaced the file while it was open.
-    juce::MemoryBlock bytes ((size_t) juce::jlimit ((juce::int64) 0, maxBytes, in.getTotalLength()) + 1);
+    juce::MemoryBlock bytes ((size_t) juce::jlimit ((juce::int64) 0, maxBytes, in->getTotalLength()) + 1);
     {
         juce::MemoryOutputStream out (bytes, false);
-        out.OutputStream::writeFromInputStream (in, maxBytes + 1);
+        out.OutputStream::writeFromInputStream (*in, maxBytes + 1);
     }
     if (bytes.getSize() > (size_t) maxBytes)
         return {};
