@@ -1,7 +1,7 @@
 // The cost of restoring a state block (setStateInformation), for the largest state the plug-in writes
 // (eleven samples of noise as long as a stored sample may be, at the highest rate a FLAC stream states)
 // and for a crafted block just under the bounds a restore accepts (the same samples, then unknown
-// elements up to the element bound, each with 64 attributes, as large as a restore takes them), also
+// elements up to the attribute bound, each with 64 attributes, as large as a restore takes them), also
 // with one byte that is not UTF-8.
 // "peak_MB" is the most memory the process held during one restore above what it held before it (Linux:
 // VmHWM, reset through /proc/self/clear_refs); "block_MB" the block's size.
@@ -73,8 +73,10 @@ juce::MemoryBlock craftedBlockUnderTheBounds (const juce::MemoryBlock& ownState)
         return {};
 
     const auto ownText = xml->toString (juce::XmlElement::TextFormat().singleLine());
-    const auto junkElements = maxStateElements - 1 - xml->getNumChildElements();
     constexpr int attributesPerElement = 64;
+    constexpr int ownAttributes = 4 + 247 * 2 + numDrums * 3;   // the root's, the parameters', the samples'
+    const auto junkElements = juce::jmin (stateXmlLimits.maxElements - 1 - xml->getNumChildElements(),
+                                          (stateXmlLimits.maxAttributes - ownAttributes) / attributesPerElement);
     // A restore leaves room for the largest state the plug-in writes beside what it keeps unknown; the
     // parameters take less than the rest of the 64 kB.
     const auto room = maxStateBlockBytes - largestOwnStateBytes - 65536;

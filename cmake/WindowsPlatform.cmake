@@ -11,8 +11,9 @@ foreach(target Vantrel52 VantrelHost)
     target_link_libraries(${target} PRIVATE ${VANTREL_PNG_LIBRARY} ${VANTREL_JPEG_LIBRARY} ${VANTREL_ZLIB_LIBRARY})
 endforeach()
 
-# libFLAC's headers declare its functions as DLL imports unless told that it is linked statically.
-target_compile_definitions(Vantrel52 PUBLIC FLAC__NO_DLL)
+# libFLAC's and expat's headers declare their functions as DLL imports unless told that they are
+# linked statically.
+target_compile_definitions(Vantrel52 PUBLIC FLAC__NO_DLL XML_STATIC)
 
 # vantrel-host starts at wmain, which receives its arguments as wide strings.
 target_link_options(VantrelHost PRIVATE -municode)

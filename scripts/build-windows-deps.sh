@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the static Windows x64 libraries that the cross build links and Debian ships no mingw build
-# of: libFLAC, libpng, libjpeg (libjpeg-turbo) and GoogleTest, from Debian 12's own source packages
+# of: libFLAC, expat, libpng, libjpeg (libjpeg-turbo) and GoogleTest, from Debian 12's own source packages
 # (Debian's patches applied), with the project's mingw-w64 toolchain. zlib is Debian's
 # libz-mingw-w64-dev. Prints the install prefix as its last line.
 #
@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${VANTREL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantrel-windows}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-source_packages=(flac libpng1.6 libjpeg-turbo googletest)
+source_packages=(flac expat libpng1.6 libjpeg-turbo googletest)
 release=bookworm
 
 key=$( { cat "$0" "$toolchain"; x86_64-w64-mingw32-gcc-posix --version; } | sha256sum | cut -c1-16)
@@ -122,6 +122,10 @@ zlib_options=(-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_D
 cmake_build flac "$(source_dir flac)" \
   -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF \
   -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF -DWITH_STACK_PROTECTOR=OFF
+
+cmake_build expat "$(source_dir expat)" \
+  -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+  -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=ON
 
 cmake_build libpng "$(source_dir libpng1.6)" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON "${zlib_options[@]}"

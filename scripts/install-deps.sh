@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config patch
   juce-modules-source
-  libflac-dev zlib1g-dev libpng-dev libjpeg-dev
+  libflac-dev libexpat1-dev zlib1g-dev libpng-dev libjpeg-dev
   libfreetype-dev libfontconfig1-dev libasound2-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
   libgl-dev

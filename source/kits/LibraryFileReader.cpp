@@ -6,47 +6,62 @@
 #include "processor/StoredSampleCodec.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 
 namespace
 {
-// The text of at most maxBytes bytes of the file; empty when it holds more or cannot be read.
-juce::String readText (const juce::File& file, juce::int64 maxBytes)
+// The document element of at most maxBytes bytes of the file; null when it holds more or cannot be read.
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 maxBytes, const OutsideXmlLimits& limits)
 {
     // Another instance may save the file while it is read here, which must not make its save fail.
     const auto in = openFileSharingReplacement (file);
     if (in == nullptr)
         return {};
 
-    // Read no further than the limit: a file may grow, or be a link to a device that never ends. The
-    // block starts at the file's size, so that a large file is not copied over and over as it grows.
-    // It is read to its end: juce::MemoryOutputStream would stop at the size of the file that has the
-    // name by then, which is another one once a save replaced the file while it was open.
-    juce::MemoryBlock bytes ((size_t) juce::jlimit ((juce::int64) 0, maxBytes, in->getTotalLength()) + 1);
+    // The bytes go straight into the parser's buffer, read no further than the limit: a file may grow,
+    // or be a link to a device that never ends. The buffer starts at the file's size and grows by half
+    // when the file grew meanwhile; the reading goes to the file's end, since the size is of the file
+    // that has the name by then, another one once a save replaced the file while it was open.
+    OutsideXmlParser parser (limits);
+    std::vector<char> grown;
+    auto capacity = (std::size_t) juce::jlimit ((juce::int64) 1, maxBytes, in->getTotalLength()) + 1;
+    auto* buffer = parser.getBuffer (capacity);
+    std::size_t size = 0;
+    while (buffer != nullptr)
     {
-        juce::MemoryOutputStream out (bytes, false);
-        out.OutputStream::writeFromInputStream (*in, maxBytes + 1);
+        const auto read = in->read (buffer + size, (int) juce::jmin (capacity - size, (std::size_t) (1 << 30)));
+        if (read <= 0)
+            break;
+
+        size += (std::size_t) read;
+        if ((juce::int64) size > maxBytes)
+            return {};
+
+        if (size == capacity)
+        {
+            grown.assign (buffer, buffer + size);
+            capacity = (std::size_t) juce::jmin (maxBytes + 1, (juce::int64) (capacity + capacity / 2));
+            buffer = parser.getBuffer (capacity);
+            if (buffer != nullptr)
+                std::memcpy (buffer, grown.data(), size);
+            grown = {};
+        }
     }
-    if (bytes.getSize() > (size_t) maxBytes)
-        return {};
-
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = bytes.getSize();
-
-    // Text files may start with a byte order mark; UTF-16 ones always do.
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
-                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
-        return juce::String::createStringFromData (data, (int) size);
-
-    const auto bomSize = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3u : 0u;
-    return textFromOutsideBytes (data + bomSize, size - bomSize);
+    return buffer != nullptr ? parser.parse (size) : nullptr;
 }
 } // namespace
 
 bool hasTagIgnoringCase (const juce::XmlElement& element, const char* tag)
 {
     return element.getTagName().equalsIgnoreCase (tag);
+}
+
+const OutsideXmlLimits& libraryXmlLimitsFor (const juce::XmlElement& root)
+{
+    return hasTagIgnoringCase (root, packRootTag) ? packXmlLimits : kitOrSoundXmlLimits;
 }
 
 juce::int64 maxLibraryFileBytesFor (const juce::XmlElement& root)
@@ -64,8 +79,7 @@ std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file, juce:
     if (! isFileWithContent (file) || file.getSize() > maxBytes)
         return {};
 
-    // The bytes are gone before the parse, which holds the text and the element tree at once.
-    return parseOutsideXml (readText (file, maxBytes));
+    return parseFile (file, maxBytes, maxBytes > maxKitOrSoundFileBytes ? packXmlLimits : kitOrSoundXmlLimits);
 }
 
 KitValues readParamElements (const juce::XmlElement& root)

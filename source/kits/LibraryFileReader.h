@@ -2,6 +2,7 @@
 
 #include "kits/KitValues.h"
 #include "processor/DrumVocabulary.h"
+#include "processor/OutsideXml.h"
 #include "processor/SampleData.h"
 
 #include <array>
@@ -17,6 +18,17 @@ inline constexpr juce::int64 maxKitOrSoundFileBytes = 64 * 1024 * 1024;
 // twice its size in memory.
 inline constexpr juce::int64 maxPackFileBytes = 256 * 1024 * 1024;
 
+// What a kit or sound file may hold: the library writes 259 elements at most (the root, 247 parameters,
+// eleven samples) with about 530 attributes under a dozen names, nested two deep; a value is never
+// longer than the file may be.
+inline constexpr OutsideXmlLimits kitOrSoundXmlLimits { 4096, 65536, 64, 1024, 32, maxKitOrSoundFileBytes };
+
+// What a pack may hold: room for about four thousand kits, each read as a kit file is.
+inline constexpr OutsideXmlLimits packXmlLimits { 1 << 20, 1 << 21, 64, 1024, 33, maxKitOrSoundFileBytes };
+
+// The limits of a library file with this document element: a pack's, or a kit's or sound's.
+const OutsideXmlLimits& libraryXmlLimitsFor (const juce::XmlElement& root);
+
 // The bound of a library file with this document element: a pack's, or a kit's or sound's.
 juce::int64 maxLibraryFileBytesFor (const juce::XmlElement& root);
 
@@ -26,8 +38,8 @@ juce::int64 maxLibraryFileBytesFor (const juce::XmlElement& root);
 bool isFileWithContent (const juce::File& file);
 
 // The file's document element; null when the file is missing, empty or no plain file, larger than
-// maxBytes, or not XML that parseOutsideXml accepts. UTF-8 (with or without a byte order mark) and
-// UTF-16 with one are read.
+// maxBytes, or not XML that parseOutsideXml accepts within the limits of a pack (when maxBytes admits
+// one) or of a kit or sound file. UTF-8 (with or without a byte order mark) and UTF-16 with one are read.
 std::unique_ptr<juce::XmlElement> readLibraryFile (const juce::File& file,
                                                    juce::int64 maxBytes = maxKitOrSoundFileBytes);
 

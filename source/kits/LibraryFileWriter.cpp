@@ -3,7 +3,6 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
 #include "processor/OutsideXml.h"
-#include "processor/WrittenXml.h"
 
 namespace
 {
@@ -71,7 +70,8 @@ size_t estimateTextSize (const juce::XmlElement& element)
 
 juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root)
 {
-    if (measureWrittenReferenceCost (root) > maxReferenceCostInValues)
+    // Every file written is read again.
+    if (! fitsOutsideXmlLimits (root, libraryXmlLimitsFor (root)))
         return {};
 
     // A pack's text is large: it is written straight into a block of about its size, which otherwise

@@ -15,9 +15,8 @@ class FreeFileNames;
 // an empty line, "\r\n" line ends, two spaces of indentation per level, an element's further
 // attributes moved to a new line (lined up under the first) once those already on the line take more
 // than 60 characters, and an attribute value never split, so a sample's data stays on one line.
-// Empty for a text larger than the bound of its kind (maxLibraryFileBytesFor), or whose attribute
-// values, written with references, would cost a reading more than it takes (maxReferenceCostInValues):
-// the library could not read it back.
+// Empty for a text larger than the bound of its kind (maxLibraryFileBytesFor), or past the caps of its
+// kind (libraryXmlLimitsFor): the library could not read it back.
 juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root);
 
 // A name for a temporary sibling of the target, different at every call: hidden, and with an

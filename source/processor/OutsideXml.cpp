@@ -1,300 +1,314 @@
 #include "processor/OutsideXml.h"
 
-#include <cstdint>
+#include <expat.h>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
-using Char = juce::juce_wchar;
+constexpr const char* windows1252 = "windows-1252";
 
-constexpr Char highestCodePoint = 0x10ffff;
-constexpr int maxReferenceDigits = 8;
-
-bool isSpace (Char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The ASCII characters that JUCE's parser takes into a tag or attribute name.
-bool isNameCharacter (Char c) noexcept
+// Strict UTF-8: shortest forms, no surrogates, nothing beyond U+10FFFF.
+bool isValidUtf8 (const unsigned char* text, std::size_t numBytes) noexcept
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-        || c == '_' || c == '-' || c == ':' || c == '.';
+    for (std::size_t i = 0; i < numBytes;)
+    {
+        const auto lead = text[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;   // the range of the second byte
+        if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
+        else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
+        else if (lead >= 0xe1 && lead <= 0xec)  length = 3;
+        else if (lead == 0xed)                  { length = 3; high = 0x9f; }
+        else if (lead >= 0xee && lead <= 0xef)  length = 3;
+        else if (lead == 0xf0)                  { length = 4; low = 0x90; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
+        else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
+        else                                    return false;
+
+        if (numBytes - i < length || text[i + 1] < low || text[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((text[i + k] & 0xc0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
 }
 
-// Walks the text the way JUCE's XmlDocument does and accepts only what that parser reads as written:
-// comments and processing instructions before the document element, then elements with ASCII names,
-// quoted attribute values, character data, comments, CDATA sections and complete references (&name;
-// &#digits; &#xhex;), nested at most maxOutsideXmlNesting deep with at most maxOutsideXmlAttributes
-// attributes to an element, and references in attribute values within maxReferenceCostInValues.
-// Refused are a DTD, a stray "<" or "&", a document that ends inside any of these, and a processing
-// instruction inside an element (JUCE's parser loops forever when text follows one there). What
-// follows the document element is ignored, as JUCE does.
-class XmlShapeCheck
+int XMLCALL describeWindows1252 (void*, const XML_Char* name, XML_Encoding* info)
 {
-public:
-    XmlShapeCheck (const juce::String& text, int maxElementsIn) : p (text.getCharPointer()), maxElements (maxElementsIn) {}
+    if (std::strcmp (name, windows1252) != 0)
+        return XML_STATUS_ERROR;
 
-    bool isAcceptable()
-    {
-        if (! skipCommentsAndInstructions())
-            return false;
+    for (int byte = 0; byte < 256; ++byte)
+        info->map[byte] = (int) juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) byte);
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
 
-        for (int depth = 0, elements = 0;;)
-        {
-            bool selfClosing = false;
-            if (! startTag (selfClosing) || ++elements > maxElements)
-                return false;
-
-            if (! selfClosing && ++depth > maxOutsideXmlNesting)
-                return false;
-
-            // Content up to the next start tag, closing elements on the way.
-            for (;;)
-            {
-                if (depth == 0)
-                    return true;
-
-                if (! textUpTo ('<'))
-                    return false;
-
-                if (startsWith ("<!--"))
-                {
-                    if (! skipSection ("<!--", "-->"))
-                        return false;
-                }
-                else if (startsWith ("<![CDATA["))
-                {
-                    if (! skipSection ("<![CDATA[", "]]>"))
-                        return false;
-                }
-                else if (startsWith ("</"))
-                {
-                    if (! skipPast (">"))
-                        return false;
-                    --depth;
-                }
-                else
-                {
-                    break;
-                }
-            }
-        }
-    }
-
-private:
-    bool startsWith (const char* text) const
-    {
-        return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
-    }
-
-    bool skipPast (const char* end)
-    {
-        const auto found = p.indexOf (juce::CharPointer_ASCII (end));
-        if (found < 0)
-            return false;
-
-        p += found + (int) std::strlen (end);
-        return true;
-    }
-
-    // At a comment, processing instruction or CDATA section: skips it whole. Like JUCE's parser, this
-    // looks for the closing text only after the opening one, so "<?>" and "<!-->" open and do not close.
-    bool skipSection (const char* open, const char* close)
-    {
-        p += (int) std::strlen (open);
-        return skipPast (close);
-    }
-
-    void skipSpaces()
-    {
-        while (isSpace (*p))
-            ++p;
-    }
-
-    bool skipCommentsAndInstructions()
-    {
-        for (;;)
-        {
-            skipSpaces();
-            if (startsWith ("<!--"))
-            {
-                if (! skipSection ("<!--", "-->"))
-                    return false;
-            }
-            else if (startsWith ("<?"))
-            {
-                if (! skipSection ("<?", "?>"))
-                    return false;
-            }
-            else
-            {
-                return true;
-            }
-        }
-    }
-
-    bool nameCharacters()
-    {
-        const auto start = p;
-        while (isNameCharacter (*p))
-            ++p;
-
-        return p != start;
-    }
-
-    // A tag or attribute name that JUCE's parser ends where this one ends.
-    bool name()
-    {
-        return nameCharacters() && (isSpace (*p) || *p == '=' || *p == '/' || *p == '>');
-    }
-
-    // At "<": the tag's name, its attributes and its end, "/>" or ">".
-    bool startTag (bool& selfClosing)
-    {
-        if (*p != '<')
-            return false;
-
-        ++p;
-        if (! name())
-            return false;
-
-        for (int attributes = 0;; ++attributes)
-        {
-            skipSpaces();
-            if (startsWith ("/>"))
-            {
-                p += 2;
-                selfClosing = true;
-                return true;
-            }
-            if (*p == '>')
-            {
-                ++p;
-                selfClosing = false;
-                return true;
-            }
-            if (attributes == maxOutsideXmlAttributes || ! attribute())
-                return false;
-        }
-    }
-
-    bool attribute()
-    {
-        if (! name())
-            return false;
-
-        skipSpaces();
-        if (*p != '=')
-            return false;
-
-        ++p;
-        skipSpaces();
-        const auto quote = *p;
-        if (quote != '"' && quote != '\'')
-            return false;
-
-        ++p;
-        const auto valueStart = p.getAddress();
-        const auto referencesBefore = references;
-        if (! textUpTo (quote))
-            return false;
-
-        referenceCost += referenceCostOfValue (references - referencesBefore, p.getAddress() - valueStart);
-        ++p;
-        return referenceCost <= maxReferenceCostInValues;
-    }
-
-    // Text with references, up to the given character; the document must not end first.
-    bool textUpTo (Char end)
-    {
-        while (*p != end)
-        {
-            if (*p == 0)
-                return false;
-
-            if (*p != '&')
-                ++p;
-            else if (! reference())
-                return false;
-        }
-        return true;
-    }
-
-    // At "&": a named reference, or a numeric one that gives a character other than 0.
-    bool reference()
-    {
-        ++references;
-        ++p;
-        if (*p != '#')
-        {
-            if (! nameCharacters() || *p != ';')
-                return false;
-
-            ++p;
-            return true;
-        }
-
-        ++p;
-        const bool hex = *p == 'x' || *p == 'X';
-        if (hex)
-            ++p;
-
-        std::uint64_t value = 0;
-        int digits = 0;
-        for (;; ++p, ++digits)
-        {
-            const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p)
-                                   : (*p >= '0' && *p <= '9' ? (int) (*p - '0') : -1);
-            if (digit < 0)
-                break;
-            if (digits == maxReferenceDigits)
-                return false;
-            value = value * (hex ? 16 : 10) + (std::uint64_t) digit;
-        }
-
-        if (digits == 0 || *p != ';' || value == 0 || value > (std::uint64_t) highestCodePoint)
-            return false;
-
-        ++p;
-        return true;
-    }
-
-    juce::String::CharPointerType p;
-    const int maxElements;
-    std::int64_t references = 0, referenceCost = 0;
-};
-
-// Built as UTF-8 bytes first: appending to a juce::String looks for its end each time.
-juce::String fromWindows1252 (const char* text, std::size_t numBytes)
+bool isCarriedByXml (juce::juce_wchar c) noexcept
 {
-    juce::MemoryOutputStream utf8 (numBytes * 3);
-    for (std::size_t i = 0; i < numBytes; ++i)
-        utf8.appendUTF8Char (juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) text[i]));
-    return utf8.toUTF8();
+    return (c >= 0x20 && c != 0xfffe && c != 0xffff) || c == '\t' || c == '\n' || c == '\r';
 }
 } // namespace
 
-juce::String textFromOutsideBytes (const void* data, std::size_t numBytes)
+// The tree under construction. An open element's children wait in a list of their own and join it
+// when it closes (juce::XmlElement appends by walking its children, prepends at once).
+struct OutsideXmlParser::Parse
+{
+    explicit Parse (const OutsideXmlLimits& limitsIn) : limits (limitsIn), parser (XML_ParserCreate (nullptr))
+    {
+        if (parser == nullptr)
+            return;
+
+        XML_SetUserData (parser, this);
+        XML_SetElementHandler (parser, startElement, endElement);
+        XML_SetStartDoctypeDeclHandler (parser, refuseDoctype);
+        XML_SetUnknownEncodingHandler (parser, describeWindows1252, nullptr);
+    }
+
+    ~Parse()
+    {
+        if (parser != nullptr)
+            XML_ParserFree (parser);
+    }
+
+    struct OpenElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    void refuse()
+    {
+        refused = true;
+        XML_StopParser (parser, XML_FALSE);
+    }
+
+    // The pooled name, or null once the document has named too many.
+    const juce::Identifier* name (const XML_Char* text)
+    {
+        auto found = names.find (text);
+        if (found != names.end())
+            return &found->second;
+
+        if ((int) names.size() == limits.maxDistinctNames)
+            return nullptr;
+        return &names.emplace (text, juce::Identifier (juce::String::fromUTF8 (text))).first->second;
+    }
+
+    static void XMLCALL startElement (void* userData, const XML_Char* tag, const XML_Char** attributes)
+    {
+        auto& self = *static_cast<Parse*> (userData);
+        const auto* tagName = self.name (tag);
+        if (tagName == nullptr || ++self.elements > self.limits.maxElements || (int) self.open.size() == self.limits.maxNesting)
+            return self.refuse();
+
+        auto element = std::make_unique<juce::XmlElement> (*tagName);
+        for (int count = 0; attributes[0] != nullptr; attributes += 2)
+        {
+            const auto* attributeName = self.name (attributes[0]);
+            if (attributeName == nullptr || ++count > self.limits.maxAttributesPerElement
+                || ++self.attributes > self.limits.maxAttributes
+                || (juce::int64) std::strlen (attributes[1]) > self.limits.maxValueBytes)
+                return self.refuse();
+
+            element->setAttribute (*attributeName, juce::String::fromUTF8 (attributes[1]));
+        }
+        self.open.push_back ({ std::move (element), {} });
+    }
+
+    static void XMLCALL endElement (void* userData, const XML_Char*)
+    {
+        // Expat ends an empty element right after starting it, even when its start was refused.
+        auto& self = *static_cast<Parse*> (userData);
+        if (self.refused)
+            return;
+
+        auto closed = std::move (self.open.back());
+        self.open.pop_back();
+        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+            closed.element->prependChildElement (child->release());
+
+        if (! self.open.empty())
+        {
+            self.open.back().children.push_back (std::move (closed.element));
+            return;
+        }
+
+        // What follows the document element is not read.
+        self.root = std::move (closed.element);
+        XML_StopParser (self.parser, XML_FALSE);
+    }
+
+    static void XMLCALL refuseDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        static_cast<Parse*> (userData)->refuse();
+    }
+
+    // The encoding the bytes are read in, and how many of them belong to the text.
+    static const char* chooseEncoding (const char* data, std::size_t& numBytes)
+    {
+        if (numBytes >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                              || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+            return "UTF-16";
+
+        numBytes = strnlen (data, numBytes);
+        return isValidUtf8 (reinterpret_cast<const unsigned char*> (data), numBytes) ? "UTF-8" : windows1252;
+    }
+
+    bool start (const char* data, std::size_t& numBytes)
+    {
+        if (parser == nullptr || started || numBytes >= (std::size_t) std::numeric_limits<int>::max())
+            return false;
+
+        started = true;
+        return XML_SetEncoding (parser, chooseEncoding (data, numBytes)) == XML_STATUS_OK;
+    }
+
+    std::unique_ptr<juce::XmlElement> result() { return refused ? nullptr : std::move (root); }
+
+    std::unique_ptr<juce::XmlElement> parseBuffer (std::size_t numBytes)
+    {
+        if (buffer == nullptr || numBytes > bufferBytes || ! start (buffer, numBytes))
+            return {};
+
+        XML_ParseBuffer (parser, (int) numBytes, XML_TRUE);
+        return result();
+    }
+
+    // Text held elsewhere goes to the parser in pieces, so that it is not copied whole and a text
+    // refused early is never read to its end. The pieces double: a token that spans several (a long
+    // value) is scanned again from its start with each, at most about twice its length in all.
+    std::unique_ptr<juce::XmlElement> parseInPieces (const char* data, std::size_t numBytes)
+    {
+        if (! start (data, numBytes))
+            return {};
+
+        std::size_t piece = 1 << 16;
+        for (std::size_t done = 0; root == nullptr && ! refused; done += piece, piece *= 2)
+        {
+            const auto size = std::min (piece, numBytes - done);
+            const auto last = done + size == numBytes;
+            if (XML_Parse (parser, data + done, (int) size, last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK || last)
+                break;
+        }
+        return result();
+    }
+
+    const OutsideXmlLimits limits;
+    XML_Parser parser;
+    char* buffer = nullptr;
+    std::size_t bufferBytes = 0;
+    bool started = false, refused = false;
+    int elements = 0, attributes = 0;
+    std::unordered_map<std::string, juce::Identifier> names;
+    std::vector<OpenElement> open;
+    std::unique_ptr<juce::XmlElement> root;
+};
+
+OutsideXmlParser::OutsideXmlParser (const OutsideXmlLimits& limits) : state (std::make_unique<Parse> (limits)) {}
+
+OutsideXmlParser::~OutsideXmlParser() = default;
+
+char* OutsideXmlParser::getBuffer (std::size_t numBytes)
+{
+    if (state->parser == nullptr || state->started || numBytes >= (std::size_t) std::numeric_limits<int>::max())
+        return nullptr;
+
+    state->buffer = static_cast<char*> (XML_GetBuffer (state->parser, (int) numBytes));
+    state->bufferBytes = state->buffer != nullptr ? numBytes : 0;
+    return state->buffer;
+}
+
+std::unique_ptr<juce::XmlElement> OutsideXmlParser::parse (std::size_t numBytes)
+{
+    return state->parseBuffer (numBytes);
+}
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const void* data, std::size_t numBytes, const OutsideXmlLimits& limits)
 {
     if (data == nullptr)
         return {};
 
-    const auto* text = static_cast<const char*> (data);
-    numBytes = strnlen (text, numBytes);
-
-    if (numBytes == 0)
-        return {};
-
-    if (numBytes <= (std::size_t) std::numeric_limits<int>::max()
-        && juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
-        return juce::String::fromUTF8 (text, (int) numBytes);
-
-    return fromWindows1252 (text, numBytes);
+    return OutsideXmlParser::Parse (limits).parseInPieces (static_cast<const char*> (data), numBytes);
 }
 
-std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text, int maxElements)
+namespace
 {
-    if (! XmlShapeCheck (text, maxElements).isAcceptable())
-        return {};
+struct XmlCounts
+{
+    int elements = 0, attributes = 0, mostAttributes = 0, nesting = 0;
+    juce::int64 longestValue = 0;
+    bool carriedByXml = true;
+    std::unordered_set<juce::String> names;
+};
 
-    return juce::XmlDocument::parse (text);
+void count (const juce::XmlElement& element, int depth, XmlCounts& counts)
+{
+    ++counts.elements;
+    counts.nesting = juce::jmax (counts.nesting, depth);
+    counts.names.insert (element.getTagName());
+    const auto numAttributes = element.getNumAttributes();
+    counts.attributes += numAttributes;
+    counts.mostAttributes = juce::jmax (counts.mostAttributes, numAttributes);
+    for (int i = 0; i < numAttributes; ++i)
+    {
+        counts.names.insert (element.getAttributeName (i));
+        const auto& value = element.getAttributeValue (i);
+        counts.longestValue = juce::jmax (counts.longestValue, (juce::int64) value.getNumBytesAsUTF8());
+        counts.carriedByXml = counts.carriedByXml && withCharactersXmlCarries (value) == value;
+    }
+
+    for (const auto* child : element.getChildIterator())
+        count (*child, depth + 1, counts);
+}
+} // namespace
+
+bool fitsOutsideXmlLimits (const juce::XmlElement& root, const OutsideXmlLimits& limits)
+{
+    XmlCounts counts;
+    count (root, 1, counts);
+    return counts.elements <= limits.maxElements && counts.attributes <= limits.maxAttributes
+        && counts.mostAttributes <= limits.maxAttributesPerElement && counts.nesting <= limits.maxNesting
+        && (int) counts.names.size() <= limits.maxDistinctNames && counts.longestValue <= limits.maxValueBytes
+        && counts.carriedByXml;
+}
+
+juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
+{
+    juce::ValueTree tree (element.getTagName());
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        tree.setProperty (element.getAttributeName (i), element.getAttributeValue (i), nullptr);
+
+    for (const auto* child : element.getChildIterator())
+        tree.appendChild (valueTreeFromOutsideXml (*child), nullptr);
+    return tree;
+}
+
+juce::String withCharactersXmlCarries (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (! isCarriedByXml (*p))
+        {
+            juce::String kept;
+            for (auto q = text.getCharPointer(); ! q.isEmpty(); ++q)
+                if (isCarriedByXml (*q))
+                    kept += *q;
+            return kept;
+        }
+    return text;
 }

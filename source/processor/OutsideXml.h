@@ -1,43 +1,62 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-#include <cstdint>
-#include <limits>
+#include <juce_data_structures/juce_data_structures.h>
+#include <cstddef>
 #include <memory>
 
 // The one way in which XML from outside (host state blocks, library files) becomes an element tree.
+// The text is read by expat, a streaming parser made for untrusted input, whose time and memory grow
+// with the text alone; the tree is built here, under caps, so no JUCE parser ever sees outside bytes.
 
-// Limits far beyond any file or state of the plug-in, whose elements nest three deep at most and
-// carry five attributes at most.
-inline constexpr int maxOutsideXmlNesting = 32;
-inline constexpr int maxOutsideXmlAttributes = 64;
-
-// JUCE's parser appends each reference in an attribute value, and each run of text between them, to
-// the value read so far: every append allocates anew and copies the value, and costs about as much as
-// copying 16 kB besides. So a value costs its references times its length in bytes and that much more;
-// a document's values may cost this much together (about half a second to parse, at the most). The names
-// the plug-in writes carry a reference for every character beyond ASCII, but are short: a pack of a
-// thousand kits whose names and pack name cost the most a name can (128 ampersands) costs a quarter of
-// it. The library writes no file that costs more (it could not read it back).
-inline constexpr std::int64_t referenceAppendBytes = 16384;
-inline constexpr std::int64_t maxReferenceCostInValues = std::int64_t { 1 } << 34;
-
-constexpr std::int64_t referenceCostOfValue (std::int64_t references, std::int64_t bytes)
+// What one document may hold before it is refused whole. Each cap lies far above what the plug-in
+// writes, and a writer that would pass one refuses to write (see fitsOutsideXmlLimits).
+struct OutsideXmlLimits
 {
-    return references * (bytes + referenceAppendBytes);
-}
+    int maxElements;
+    int maxAttributes;                  // in the whole document
+    int maxAttributesPerElement;
+    int maxDistinctNames;               // tag and attribute names, together
+    int maxNesting;
+    juce::int64 maxValueBytes;          // of one attribute value, decoded, in UTF-8
+};
 
-// The text of bytes from outside, up to the first zero byte: UTF-8 when the bytes are valid UTF-8,
-// otherwise Windows-1252, as JUCE reads text files. JUCE keeps a UTF-8 string's bytes as given and
-// steps through them by their lead bytes, so an invalid sequence would carry every reader of the
-// text past its end.
-juce::String textFromOutsideBytes (const void* data, std::size_t numBytes);
+// The document element; null when the text is not well-formed XML, has a DTD, or passes a cap.
+// Text comments, processing instructions and CDATA are dropped: nothing the plug-in reads lives there.
+// What follows the document element is ignored. The bytes are UTF-16 when they start with its byte
+// order mark; otherwise they end at their first zero byte and are UTF-8 when that is valid (a byte
+// order mark allowed), else Windows-1252.
+std::unique_ptr<juce::XmlElement> parseOutsideXml (const void* data, std::size_t numBytes, const OutsideXmlLimits& limits);
 
-// The document element, or null when the text is not XML or is XML that JUCE must not see: JUCE's
-// parser recurses once per nesting level and again for every entity of a DTD (which may name itself or
-// load files), and a juce::ValueTree takes an element's attributes one by one, each searched for among
-// those before it. So text is parsed only when it has no DTD, stays within the limits above and is
-// otherwise well-formed where JUCE's parser would read past a fault or never return. A caller whose
-// input has a known shape may bound the number of elements too.
-std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text,
-                                                   int maxElements = std::numeric_limits<int>::max());
+// For a caller that reads the bytes itself: they go straight into the parser's own buffer, so the
+// document is held once. (parseOutsideXml hands text that is held already to the parser in pieces.)
+class OutsideXmlParser
+{
+public:
+    explicit OutsideXmlParser (const OutsideXmlLimits& limits);
+    ~OutsideXmlParser();
+
+    // Room for numBytes bytes, to be filled before parse; null when it cannot be had.
+    char* getBuffer (std::size_t numBytes);
+
+    // Parses the first numBytes bytes of the buffer, once.
+    std::unique_ptr<juce::XmlElement> parse (std::size_t numBytes);
+
+private:
+    struct Parse;
+    std::unique_ptr<Parse> state;
+
+    friend std::unique_ptr<juce::XmlElement> parseOutsideXml (const void*, std::size_t, const OutsideXmlLimits&);
+
+    JUCE_DECLARE_NON_COPYABLE (OutsideXmlParser)
+};
+
+// Whether parseOutsideXml would read this element as JUCE writes it, within the limits.
+bool fitsOutsideXmlLimits (const juce::XmlElement& root, const OutsideXmlLimits& limits);
+
+// The element as a value tree: every attribute a text property, every child element a child. Unlike
+// juce::ValueTree::fromXml, no attribute name gives its value another meaning.
+juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element);
+
+// The text without the characters that XML 1.0 cannot carry (controls other than tab, line feed and
+// carriage return; U+FFFE and U+FFFF): JUCE's writer writes them as references that no reader takes.
+juce::String withCharactersXmlCarries (const juce::String& text);

@@ -84,44 +84,51 @@ void matchRestoredValues (juce::AudioProcessorValueTreeState& parameters,
         }
 }
 
-// The root attributes that every save sets.
+// What every save adds to the restored tree: these root attributes, and a "SAMPLE" element with these
+// attributes for each drum.
 const char* const savedRootAttributes[] = { "kitName", "currentKit", "morphA", "morphB" };
+const char* const sampleAttributes[] = { "instrument", "name", "data" };
 
 // Whether every state written after this restore is read again. The restored tree (samples taken out)
-// is written back as it stands, escaped, beside the parts the plug-in keeps itself: the samples'
-// names, the kit's name when the tree has none, and whatever the plug-in may set by then, up to the
-// largest it writes (samples, parameter values, names).
+// is written back as it stands, escaped, beside the parts the plug-in keeps itself: the samples, the
+// kit's name when the tree has none, and whatever the plug-in may set by then, up to the largest it
+// writes (samples, parameter values, names).
 bool isReadAgainWhenWritten (const juce::ValueTree& tree, const DrumSamples& samples, const juce::String& kitName)
 {
     auto written = measureWrittenTree (tree);
-    const auto addValue = [&written] (const juce::String& value)
-    {
-        const auto measured = measureWrittenValue (value);
-        written.bytes += measured.bytes;
-        written.referenceCost += measured.referenceCost;
-    };
-
     for (const auto& sample : samples)
         if (sample != nullptr)
-            addValue (sample->name);
+            written.bytes += measureWrittenValue (sample->name);
 
     auto rootAttributes = tree.getNumProperties();
     for (const auto* name : savedRootAttributes)
         if (! tree.hasProperty (name))
+        {
             ++rootAttributes;
+            ++written.attributes;
+            written.names.insert (name);
+        }
 
     if (! tree.hasProperty ("kitName"))
-        addValue (kitName);
+        written.bytes += measureWrittenValue (kitName);
 
+    written.names.insert ("SAMPLE");
+    for (const auto* name : sampleAttributes)
+        written.names.insert (name);
+
+    const auto& limits = stateXmlLimits;
     return written.bytes + largestOwnStateBytes <= maxStateBlockBytes
-        && written.elements + numDrums <= maxStateElements
-        && juce::jmax (written.mostAttributes, rootAttributes) <= maxOutsideXmlAttributes
-        && written.referenceCost + largestOwnNamesReferenceCost <= maxReferenceCostInValues;
+        && written.elements + numDrums <= limits.maxElements
+        && written.attributes + numDrums * (int) std::size (sampleAttributes) <= limits.maxAttributes
+        && juce::jmax (written.mostAttributes, rootAttributes) <= limits.maxAttributesPerElement
+        && juce::jmax (written.nesting, 2) <= limits.maxNesting
+        && (int) written.names.size() <= limits.maxDistinctNames
+        && juce::jmax (written.longestValue, largestStoredSampleTextBytes) <= limits.maxValueBytes;
 }
 
 // The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.
 // A length beyond the block is cut to the block.
-// A block far larger than any the plug-in writes, or with far more elements, is refused as damaged.
+// A block far larger than any the plug-in writes, or past the caps of stateXmlLimits, is refused as damaged.
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > maxStateBlockBytes
@@ -132,9 +139,7 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (length <= 0)
         return {};
 
-    return parseOutsideXml (textFromOutsideBytes (juce::addBytesToPointer (data, 8),
-                                                  (std::size_t) juce::jmin (sizeInBytes - 8, length)),
-                            maxStateElements);
+    return parseOutsideXml (juce::addBytesToPointer (data, 8), (std::size_t) juce::jmin (sizeInBytes - 8, length), stateXmlLimits);
 }
 } // namespace
 
@@ -185,7 +190,7 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     const auto samples = takeStoredSamples (*xml);
     keepValuesTheTreeLacks (*xml, parameters, getParameters());
-    const auto newTree = juce::ValueTree::fromXml (*xml);
+    const auto newTree = valueTreeFromOutsideXml (*xml);
     xml.reset();
 
     if (! isReadAgainWhenWritten (newTree, samples, currentKitName))

@@ -6,7 +6,6 @@
 
 #include <juce_core/juce_core.h>
 #include <array>
-#include <cstdint>
 
 // What a state block from the host may hold before the plug-in refuses it as damaged. The largest
 // block the plug-in writes holds its parameters and names and eleven of the longest stored samples at
@@ -20,15 +19,16 @@ inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSamp
 // when that written state, with its own part at the largest, would not be read again.
 inline constexpr juce::int64 maxStateBlockBytes = 2 * largestOwnStateBytes;
 
-// The names the plug-in sets itself (the kit's, the morph kits', the samples') are file names of at
-// most 255 characters, each written as a reference of at most 10 bytes. What they cost a reading of the
-// written state (maxReferenceCostInValues) is left free in every restored one.
-inline constexpr std::int64_t largestOwnNamesReferenceCost
-    = (3 + numDrums) * referenceCostOfValue (maxStoredSampleNameCharacters, maxStoredSampleNameCharacters * 10);
-
-// The plug-in writes 259 elements (the root, 247 parameters, eleven samples). Each element costs a
-// restore far more than its text does, so their number has a bound of its own.
-inline constexpr int maxStateElements = 4096;
+// The plug-in writes 259 elements (the root, 247 parameters, eleven samples), with about 530 attributes
+// under 16 names, nested two deep; its longest value is a stored sample's text.
+inline constexpr OutsideXmlLimits stateXmlLimits {
+    4096,                                   // elements
+    65536,                                  // attributes
+    64,                                     // attributes of one element
+    1024,                                   // distinct names
+    32,                                     // nesting
+    2 * largestStoredSampleTextBytes,       // one value
+};
 
 // Per drum, the "SAMPLE" child (exact tag) that decides its sample when a state is restored: the first
 // one naming the drum, whether or not it decodes. Null for a drum that no child names.

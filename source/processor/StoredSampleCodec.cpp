@@ -1,6 +1,7 @@
 #include "processor/StoredSampleCodec.h"
 
 #include "processor/BoundedFlacDecoder.h"
+#include "processor/OutsideXml.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <limits>
@@ -53,7 +54,7 @@ std::shared_ptr<SampleData> decodeText (const juce::String& name, const juce::St
     auto sample = std::make_shared<SampleData>();
     sample->samples = std::move (audio->samples);
     sample->sampleRate = audio->sampleRate;
-    sample->name = name.substring (0, maxStoredSampleNameCharacters);
+    sample->name = withCharactersXmlCarries (name).substring (0, maxStoredSampleNameCharacters);
     sample->encoded = encoded;
     return sample;
 }

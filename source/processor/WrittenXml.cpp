@@ -1,7 +1,5 @@
 #include "processor/WrittenXml.h"
 
-#include "processor/OutsideXml.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -32,69 +30,49 @@ int referenceBytes (juce::juce_wchar c) noexcept
     return digits + 3;        // &#N;
 }
 
-void add (WrittenXml& total, const WrittenXml& part)
-{
-    total.bytes += part.bytes;
-    total.elements += part.elements;
-    total.mostAttributes = std::max (total.mostAttributes, part.mostAttributes);
-    total.referenceCost += part.referenceCost;
-}
-
 juce::int64 bytesOf (const juce::String& text) { return (juce::int64) text.getNumBytesAsUTF8(); }
+
+void measure (const juce::ValueTree& tree, int depth, WrittenXml& written)
+{
+    // <tag name="value" ...> children </tag>, or <tag name="value" .../> without children
+    const auto tag = tree.getType().toString();
+    const auto tagBytes = bytesOf (tag);
+    const auto numProperties = tree.getNumProperties();
+    ++written.elements;
+    written.attributes += numProperties;
+    written.mostAttributes = std::max (written.mostAttributes, numProperties);
+    written.nesting = std::max (written.nesting, depth);
+    written.names.insert (tag);
+    written.bytes += 1 + tagBytes + (tree.getNumChildren() > 0 ? 1 + 2 + tagBytes + 1 : 2);
+
+    for (int i = 0; i < numProperties; ++i)
+    {
+        const auto name = tree.getPropertyName (i).toString();
+        const auto value = tree.getProperty (tree.getPropertyName (i)).toString();
+        written.names.insert (name);
+        written.bytes += 1 + bytesOf (name) + 2 + measureWrittenValue (value) + 1;
+        written.longestValue = std::max (written.longestValue, bytesOf (value));
+    }
+
+    for (const auto& child : tree)
+        measure (child, depth + 1, written);
+}
 } // namespace
 
-WrittenXml measureWrittenValue (const juce::String& value)
+juce::int64 measureWrittenValue (const juce::String& value)
 {
-    WrittenXml written;
-    std::int64_t references = 0;
+    juce::int64 bytes = 0;
     for (auto p = value.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if (isWrittenAsItIs (c))
-        {
-            ++written.bytes;
-        }
-        else
-        {
-            written.bytes += referenceBytes (c);
-            ++references;
-        }
+        bytes += isWrittenAsItIs (c) ? 1 : referenceBytes (c);
     }
-    written.referenceCost = referenceCostOfValue (references, written.bytes);
-    return written;
+    return bytes;
 }
 
 WrittenXml measureWrittenTree (const juce::ValueTree& tree)
 {
-    // <tag name="value" ...> children </tag>, or <tag name="value" .../> without children
-    const auto tagBytes = bytesOf (tree.getType().toString());
     WrittenXml written;
-    written.elements = 1;
-    written.mostAttributes = tree.getNumProperties();
-    written.bytes = 1 + tagBytes + (tree.getNumChildren() > 0 ? 1 + 2 + tagBytes + 1 : 2);
-
-    for (int i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-        const auto value = measureWrittenValue (tree.getProperty (name).toString());
-        written.bytes += 1 + bytesOf (name.toString()) + 2 + value.bytes + 1;
-        written.referenceCost += value.referenceCost;
-    }
-
-    for (const auto& child : tree)
-        add (written, measureWrittenTree (child));
-
+    measure (tree, 1, written);
     return written;
-}
-
-std::int64_t measureWrittenReferenceCost (const juce::XmlElement& element)
-{
-    std::int64_t cost = 0;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        cost += measureWrittenValue (element.getAttributeValue (i)).referenceCost;
-
-    for (const auto* child : element.getChildIterator())
-        cost += measureWrittenReferenceCost (*child);
-
-    return cost;
 }

@@ -3,13 +3,13 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
 #include "processor/JuceStateTrailer.h"
-#include "processor/OutsideXml.h"
 #include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -144,10 +144,14 @@ void fuzzLibraryImport (VantrelAudioProcessor& processor, const std::uint8_t* da
     processor.kitLibrary.rescanKits();
 }
 
-// The text of a SAMPLE element's data attribute.
+// The text of a SAMPLE element's data attribute, which the XML reader hands over as UTF-8.
 void fuzzStoredSample (VantrelAudioProcessor&, const std::uint8_t* data, std::size_t size)
 {
-    const auto text = textFromOutsideBytes (data, size);
+    const auto* bytes = reinterpret_cast<const char*> (data);
+    const auto length = (int) strnlen (bytes, juce::jmin (size, (std::size_t) 1 << 30));
+    if (! juce::CharPointer_UTF8::isValidString (bytes, length))
+        return;
+    const auto text = juce::String::fromUTF8 (bytes, length);
 
     if (const auto sample = decodeStoredSample ("fuzz", text))
     {

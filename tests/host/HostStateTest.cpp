@@ -167,3 +167,22 @@ TEST (HostState, TheBypassSavedComesBack)
     ASSERT_EQ (restored.exitCode, 0) << restored.output;
     EXPECT_EQ ((double) findParameterByName (restored.json, "Bypass")["value"], 1.0);
 }
+
+// JUCE's value trees read an attribute named "base64:..." as binary data sized by the number in it: a
+// project holding such a state once took the host down.
+TEST (HostState, AProjectWhoseStateNamesBinaryDataLoads)
+{
+    const juce::String text ("<PARAMS base64:x=\"-1.\"><PARAM id=\"KICK_TUNE\" value=\"5\"/></PARAMS>");
+    juce::MemoryOutputStream block;
+    block.writeInt (0x21324356);
+    block.writeInt ((int) text.getNumBytesAsUTF8());
+    block << text;
+    block.writeByte (0);
+    const auto file = currentTestHome().getChildFile ("binary.state");
+    writeHostStateFile (file, block.getMemoryBlock());
+
+    const auto restored = runHost ({ "state", "BUNDLE", "--load", file.getFullPathName() });
+    ASSERT_EQ (restored.exitCode, 0) << restored.errors;
+    const auto shown = findParameterByName (restored.json, "KICK Tune (st)")["valueText"].toString();
+    EXPECT_TRUE (textMatches (shown, "5")) << shown;
+}

@@ -41,8 +41,8 @@ juce::MemoryBlock utf16 (const juce::String& text, bool bigEndian)
     juce::MemoryOutputStream out;
     out.writeByte (bigEndian ? (char) 0xfe : (char) 0xff);
     out.writeByte (bigEndian ? (char) 0xff : (char) 0xfe);
-    for (auto c : juce::Array<juce::juce_wchar> (text.toUTF32().getAddress(), text.length()))
-        bigEndian ? out.writeShortBigEndian ((short) c) : out.writeShort ((short) c);
+    for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
+        bigEndian ? out.writeShortBigEndian ((short) *unit) : out.writeShort ((short) *unit);
     return out.getMemoryBlock();
 }
 } // namespace
@@ -50,7 +50,8 @@ juce::MemoryBlock utf16 (const juce::String& text, bool bigEndian)
 TEST (LibraryFileReader, ReadsWhatTheParserCanTakeAndRefusesTheRest)
 {
     const std::pair<juce::String, bool> cases[] = {
-        { "<?xml version=\"1.0\"?>\n<!-- <a><b><c> --><K a=\"x/>y\" b='<>'><P/><![CDATA[<a><b>]]><P></P></K>", true },
+        { "<?xml version=\"1.0\"?>\n<!-- <a><b><c> --><K a=\"x/>y\" b='&lt;>'><P/><![CDATA[<a><b>]]><P></P></K>", true },
+        { "<K b='<'/>", false },
         { nested (32), true },
         { nested (33), false },
         { "<A>" + juce::String::repeatedString ("<B/>", 1000) + "</A>", true },
@@ -79,20 +80,21 @@ TEST (LibraryFileReader, TheDrumOfASoundFile)
 
 TEST (LibraryFileReader, ReadsTheTextEncodingsThatEditorsSave)
 {
-    const auto text = juce::String::fromUTF8 ("<VANTREL52_KIT name=\"Caf\xc3\xa9\"/>");
+    const auto text = juce::String::fromUTF8 ("<VANTREL52_KIT name=\"Caf\xc3\xa9 \xf0\x9f\xa5\x81\"/>");
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "UTF-8", { text.toRawUTF8(), text.getNumBytesAsUTF8() } },
         { "UTF-8 with a byte order mark", [&] { juce::MemoryBlock b ("\xef\xbb\xbf", 3); b.append (text.toRawUTF8(), text.getNumBytesAsUTF8()); return b; }() },
         { "UTF-16, little-endian", utf16 (text, false) },
         { "UTF-16, big-endian", utf16 (text, true) },
-        { "Windows-1252", { "<VANTREL52_KIT name=\"Caf\xe9\"/>", 29 } },
+        { "Windows-1252", { "<VANTREL52_KIT name=\"Caf\xe9 \x80\"/>", 30 } },
     };
 
     for (const auto& [label, bytes] : cases)
     {
         const auto root = readLibraryFile (writeBytes (bytes));
         ASSERT_NE (root, nullptr) << label;
-        EXPECT_EQ (root->getStringAttribute ("name"), juce::String::fromUTF8 ("Caf\xc3\xa9")) << label;
+        const auto expected = juce::String::fromUTF8 (juce::String (label) == "Windows-1252" ? "Caf\xc3\xa9 \xe2\x82\xac" : "Caf\xc3\xa9 \xf0\x9f\xa5\x81");
+        EXPECT_EQ (root->getStringAttribute ("name"), expected) << label;
     }
 }
 

@@ -265,11 +265,23 @@ TEST (PackExport, FailsWithoutReadableKitsOrAPlaceToWrite)
     EXPECT_EQ (describeExport ("Tour", folder.getChildFile ("a.v52pack"), {}), "The pack could not be exported.");
 }
 
-// What a file holds unknown is written again escaped: a value of raw ">" comes back as "&gt;" each.
+// Each kit file is readable, but the pack of both would name more than a document may.
 TEST (PackExport, APackThatCouldNotBeReadBackIsNotWritten)
 {
-    writeKit ("Tour/Kept.v52kit", "<PARAM id=\"KICK_TUNE\" value=\"3.0\"/>");
-    writeKit ("Tour/Escaped.v52kit", "<NOTES text=\"" + juce::String::repeatedString (">", 70000) + "\"/>");
+    const auto namedAttributes = [] (const char* prefix)
+    {
+        juce::String elements;
+        for (int element = 0; element < 10; ++element)
+        {
+            elements << "<NOTES";
+            for (int i = 0; i < 60; ++i)
+                elements << " " << prefix << (element * 60 + i) << "=\"\"";
+            elements << "/>";
+        }
+        return elements;
+    };
+    writeKit ("Tour/Kept.v52kit", "<PARAM id=\"KICK_TUNE\" value=\"3.0\"/>" + namedAttributes ("a"));
+    writeKit ("Tour/Other.v52kit", namedAttributes ("b"));
     VantrelAudioProcessor processor;
     ASSERT_EQ (processor.kitLibrary.userKits.size(), 2u);
 
@@ -277,6 +289,25 @@ TEST (PackExport, APackThatCouldNotBeReadBackIsNotWritten)
     chosen.getParentDirectory().createDirectory();
     EXPECT_EQ (processor.kitLibrary.exportPack ("Tour", chosen), juce::File());
     EXPECT_EQ (listFilesBelow (chosen.getParentDirectory()), juce::StringArray());
+}
+
+// A name from a UTF-16 file, with a character beyond the 16-bit range, names the file it is kept in.
+TEST (LibraryImport, ANameFromAUtf16FileNamesItsFileInUtf8)
+{
+    const auto name = juce::String::fromUTF8 ("Kit \xf0\x9f\xa5\x81");
+    juce::MemoryOutputStream bytes;
+    bytes.writeShort ((short) 0xfeff);
+    const auto text = "<VANTREL52_KIT name=\"" + name + "\" pack=\"Drums\"/>";
+    for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
+        bytes.writeShort ((short) *unit);
+    const auto file = currentTestHome().getChildFile ("Downloads/utf16.v52kit");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.getData(), bytes.getDataSize());
+
+    VantrelAudioProcessor processor;
+    EXPECT_EQ (describeImport (processor.kitLibrary.importFile (file)), "1 item imported.");
+    EXPECT_EQ (listFilesBelow (KitLibrary::getKitsFolder()), juce::StringArray ({ "Drums/" + name + ".v52kit" }));
+    EXPECT_TRUE (KitLibrary::getKitFile ("Drums", name).existsAsFile());
 }
 
 TEST (LibraryImport, AFileTooLargeToReadSaysSoAndImportsNothing)

@@ -74,6 +74,14 @@ bool restoresWhole (const juce::MemoryBlock& block)
 
 juce::String unknownAttribute (const juce::String& value) { return "<JUNK a=\"" + value + "\"/>"; }
 
+juce::String distinctTags (int count)
+{
+    juce::String text;
+    for (int i = 0; i < count; ++i)
+        text << "<T" << i << "/>";
+    return text;
+}
+
 // A state block whose unknown element holds one character many times, written straight into the block.
 juce::MemoryBlock blockWithLongValue (const juce::String& rootAttributes, char character, int count)
 {
@@ -109,15 +117,18 @@ TEST (HostileState, BlocksFarBeyondAnyThePluginWritesAreRefusedWhole)
                            + "</PARAMS>");
     };
     const auto withUnknown = [] (const juce::String& content) { return stateBlock (parametersXml (4.0f) + content + "</PARAMS>"); };
+    // The names a save writes: PARAMS, PARAM, id, value, the four root attributes, SAMPLE and its three.
+    constexpr int ownNames = 12;
 
     const std::tuple<const char*, std::function<juce::MemoryBlock()>, bool> cases[] = {
         { "largest block", [&] { return padded (maxStateBlockBytes); }, true },
         { "one byte more", [&] { return padded (maxStateBlockBytes + 1); }, false },
-        { "most elements", [&] { return withElements (maxStateElements); }, true },
-        { "one element more", [&] { return withElements (maxStateElements + 1); }, false },
-        // JUCE's parser copies an attribute value once for each reference in it.
-        { "a long name of references", [&] { return withUnknown (unknownAttribute (juce::String::repeatedString ("&amp;", 60000))); }, false },
-        { "many names with references", [&] { return withUnknown (juce::String::repeatedString (unknownAttribute ("&amp;&lt;"), 2000)); }, true },
+        { "most elements", [&] { return withElements (stateXmlLimits.maxElements); }, true },
+        { "one element more", [&] { return withElements (stateXmlLimits.maxElements + 1); }, false },
+        { "a long value of references", [&] { return withUnknown (unknownAttribute (juce::String::repeatedString ("&amp;", 60000))); }, true },
+        { "many values with references", [&] { return withUnknown (juce::String::repeatedString (unknownAttribute ("&amp;&lt;"), 2000)); }, true },
+        { "most names", [&] { return withUnknown (distinctTags (stateXmlLimits.maxDistinctNames - ownNames)); }, true },
+        { "one name more", [&] { return withUnknown (distinctTags (stateXmlLimits.maxDistinctNames - ownNames + 1)); }, false },
     };
     for (const auto& [label, makeBlock, restores] : cases)
         EXPECT_EQ (restoresWhole (makeBlock()), restores) << label;
@@ -142,7 +153,7 @@ TEST (HostileState, EveryRestoredStateIsRestoredAgainAfterASave)
         { "unknown content that leaves no room", [&] { return blockWithLongValue ("kitName=\"no such kit\"", 'j', roomForUnknown); }, false },
         { "attributes that leave no room on the root", [&] {
               juce::String attributes;
-              for (int i = 0; i < maxOutsideXmlAttributes; ++i)
+              for (int i = 0; i < stateXmlLimits.maxAttributesPerElement; ++i)
                   attributes << " a" << i << "=\"1\"";
               return withUnknown (attributes, {}); }, false },
     };
@@ -188,5 +199,25 @@ TEST (HostileState, OnlyTheFirstSampleElementOfADrumIsTakenForIt)
         const auto expected = drum == 0 ? "kick" : drum == 2 ? "decides" : "(none)";
         const auto* element = deciding[(size_t) drum];
         EXPECT_EQ (element != nullptr ? element->getStringAttribute ("name") : juce::String ("(none)"), expected) << drum;
+    }
+}
+
+// JUCE's value trees read an attribute whose name starts with "base64:" as binary data, sized by the
+// number before the dot: one such attribute took the host down or made every later save huge.
+TEST (HostileState, AttributesNamedAsBinaryDataStayText)
+{
+    for (const char* value : { "-1.", "2000000000.", "50000000.", "4.AAAA" })
+    {
+        SCOPED_TRACE (value);
+        VantrelAudioProcessor processor;
+        const auto block = stateBlock (juce::String ("<PARAMS base64:x=\"") + value + "\"><PARAM id=\"KICK_TUNE\" value=\"4\"/></PARAMS>");
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (kickTune (processor), 4.0f);
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        EXPECT_LT (saved.getSize(), 65536u);
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9);
+        EXPECT_TRUE (text.contains (juce::String ("base64:x=\"") + value + "\""));
     }
 }

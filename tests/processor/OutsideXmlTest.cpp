@@ -4,129 +4,197 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace
 {
-juce::String nested (int levels)
+constexpr OutsideXmlLimits testLimits { 100, 200, 8, 20, 6, 1000 };
+
+std::unique_ptr<juce::XmlElement> parse (const std::string& text, const OutsideXmlLimits& limits = testLimits)
 {
-    std::string text;
-    for (int i = 0; i < levels; ++i)
-        text += "<a>";
-    for (int i = 0; i < levels; ++i)
-        text += "</a>";
-    return text;
+    return parseOutsideXml (text.data(), text.size(), limits);
 }
 
-juce::String deeplyNested() { return "<PARAMS>" + nested (300000) + "</PARAMS>"; }
-
-// Elements whose attribute values each hold the same number of references.
-juce::String valuesOfReferences (int values, int referencesEach)
+std::string repeated (const std::string& text, int count)
 {
-    juce::String text ("<r>");
-    const auto value = juce::String::repeatedString ("&lt;", referencesEach);
-    for (int i = 0; i < values; ++i)
-        text << "<v a=\"" << value << "\"/>";
-    return text + "</r>";
+    std::string result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
 }
 
-juce::String withAttributes (int count)
+std::string nested (int levels) { return repeated ("<a>", levels) + repeated ("</a>", levels); }
+
+std::string withAttributes (int count, const std::string& prefix = "a")
 {
     std::string text = "<r";
     for (int i = 0; i < count; ++i)
-        text += " a" + std::to_string (i) + "=\"1\"";
+        text += " " + prefix + std::to_string (i) + "=\"1\"";
     return text + "/>";
 }
 
-// What JUCE writes for values holding every character that needs escaping, in the plug-in's file layout.
-juce::String writtenByJuce()
+std::string distinctTags (int count)
 {
-    auto awkward = juce::String::fromUTF8 ("Drums & <Bass> \"live\" 'n' caf\xc3\xa9");
-    for (juce::juce_wchar c = 1; c < 32; ++c)
-        awkward += c;
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<t" + std::to_string (i) + "/>";
+    return text;
+}
 
+// JUCE's own reading of trusted text, without the text elements that the reader here drops.
+std::unique_ptr<juce::XmlElement> parsedByJuce (const std::string& text)
+{
+    auto root = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            dropText (*child);
+    };
+    if (root != nullptr)
+        dropText (*root);
+    return root;
+}
+
+// What JUCE writes for values holding every character that needs escaping, in the plug-in's file layout.
+std::string writtenByJuce()
+{
+    const auto awkward = juce::String::fromUTF8 ("Drums & <Bass> \"live\" 'n' caf\xc3\xa9 \xf0\x9f\xa5\x81\t\r\n");
     juce::XmlElement root ("VANTREL52_KIT");
     root.setAttribute ("name", awkward);
-    auto* sample = root.createNewChildElement ("SAMPLE");
-    sample->setAttribute ("name", awkward);
-    sample->addTextElement (awkward);
-    return root.toString();
+    root.createNewChildElement ("SAMPLE")->setAttribute ("name", awkward);
+    return root.toString().toStdString();
 }
 } // namespace
 
-TEST (OutsideXml, ReadsEveryDocumentWithinItsRulesAsJuceDoes)
+TEST (OutsideXml, ReadsElementsAndAttributesAsJuceDoes)
 {
-    const juce::String documents[] = {
+    const std::string documents[] = {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS kitName=\"NEON 808\"><PARAM id=\"KICK_TUNE\" value=\"-2.0\"/></PARAMS>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VANTREL52_KIT name=\"A &amp; B\"\r\n  pack='x'>\r\n  <PARAM id=\"X\" value=\"1\"/>\r\n</VANTREL52_KIT>\r\n",
-        "<!-- before --><?note <x>?> <r a=\"&lt;&#60;&#x3C;&quot;\">text &gt; &apos;<!-- inside --><![CDATA[<not an element>]]></r> trailing <junk",
+        "<!-- before --><?note <x>?> <r a=\"&lt;&#60;&#x3C;&quot;\">text &gt; &apos;<!-- inside --><![CDATA[<not an element>]]><b/>more</r>",
         "<r/>",
-        "<r><!--><a>--></r>",
-        "<r a=\"1\"b='2'  c = \"3\"></r>",
-        "<r>" + nested (maxOutsideXmlNesting - 1) + "</r>",
-        withAttributes (maxOutsideXmlAttributes),
-        "<r>caf\xc3\xa9 &#233;</r>",
+        "<r><a/><b><c/></b><a/></r>",
+        "<r>" + nested (testLimits.maxNesting - 1) + "</r>",
+        withAttributes (testLimits.maxAttributesPerElement),
+        "<r a=\"caf\xc3\xa9 &#233; &#x1F941;\"/>",
         writtenByJuce(),
-        valuesOfReferences (1, 50000),
     };
 
     for (const auto& text : documents)
     {
-        SCOPED_TRACE (text.substring (0, 80).toStdString());
-        const auto parsed = parseOutsideXml (text);
-        const auto byJuce = juce::XmlDocument::parse (text);
+        SCOPED_TRACE (text.substr (0, 80));
+        const auto parsed = parse (text);
+        const auto byJuce = parsedByJuce (text);
         ASSERT_NE (parsed, nullptr);
         ASSERT_NE (byJuce, nullptr);
         EXPECT_TRUE (parsed->isEquivalentTo (byJuce.get(), false));
     }
 }
 
-TEST (OutsideXml, RefusesWhatJucesParserMustNotSee)
+TEST (OutsideXml, RefusesWhatIsNotWellFormedOrPassesACap)
 {
-    const std::pair<const char*, juce::String> cases[] = {
+    const std::pair<const char*, std::string> cases[] = {
         { "an entity naming itself", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r>&a;</r>" },
         { "a DTD read from a device", "<!DOCTYPE r SYSTEM \"/dev/zero\"><r>&a;</r>" },
-        { "one level too deep", "<r>" + nested (maxOutsideXmlNesting) + "</r>" },
-        { "300000 levels", deeplyNested() },
-        { "one attribute too many", withAttributes (maxOutsideXmlAttributes + 1) },
+        { "a DTD that names nothing", "<!DOCTYPE r><r/>" },
+        { "one level too deep", "<r>" + nested (testLimits.maxNesting) + "</r>" },
+        { "300000 levels", nested (300000) },
+        { "one attribute too many on an element", withAttributes (testLimits.maxAttributesPerElement + 1) },
+        { "one element too many", "<r>" + repeated ("<a/>", testLimits.maxElements) + "</r>" },
+        { "one attribute too many in the document", "<r>" + repeated (withAttributes (8, "b"), testLimits.maxAttributes / 8) + "<a b0=\"\"/></r>" },
+        { "one name too many", "<r>" + distinctTags (testLimits.maxDistinctNames) + "</r>" },
+        { "a value one byte too long", "<r a=\"" + repeated ("&amp;", (int) testLimits.maxValueBytes + 1) + "\"/>" },
+        { "a duplicate attribute", "<r a=\"1\" a=\"2\"/>" },
         { "a document that ends inside it", "<r><a>text" },
         { "an unterminated comment", "<r><!-- </r>" },
-        { "an unterminated CDATA section", "<r><![CDATA[ </r>" },
-        { "a processing instruction inside an element", "<r>a<?pi?>b</r>" },
-        { "an instruction \"<?>\" that ends further on", "<?><r a=\"?>\"><b/></r>" },
         { "an unterminated attribute value", "<r a=\"x/>" },
         { "an unquoted attribute value", "<r a=x/>" },
         { "a stray ampersand", "<r>fish & chips;</r>" },
-        { "an ampersand that swallows a closing tag", "<r><a>&x</a></a>;</r>" },
+        { "an unknown entity", "<r a=\"&x;\"/>" },
         { "a reference to character 0", "<r a=\"&#0;\"/>" },
+        { "a reference to a control character", "<r a=\"&#1;\"/>" },
         { "a reference beyond Unicode", "<r a=\"&#x110000;\"/>" },
-        { "a reference of too many digits", "<r a=\"&#000000065;\"/>" },
-        { "a reference of eight hex digits", "<r a=\"&#xFFFFFFFF;\"/>" },
-        // JUCE's parser copies a value once for each of its references.
-        { "a value whose references cost too much", valuesOfReferences (1, 70000) },
-        { "values whose references cost too much together", valuesOfReferences (2, 50000) },
         { "a blank after <", "< r/>" },
-        { "a name with a letter outside ASCII", "<r\xc3\xa9/>" },
+        { "mismatched tags", "<r><a></b></r>" },
         { "no element", "just text" },
         { "nothing", "" },
     };
 
     for (const auto& [label, text] : cases)
-        EXPECT_EQ (parseOutsideXml (text), nullptr) << label;
+        EXPECT_EQ (parse (text), nullptr) << label;
+
+    EXPECT_NE (parse ("<r>" + repeated ("<a/>", testLimits.maxElements - 1) + "</r>"), nullptr) << "the most elements";
+    EXPECT_NE (parse ("<r>" + distinctTags (testLimits.maxDistinctNames - 1) + "</r>"), nullptr) << "the most names";
+    EXPECT_NE (parse ("<r a=\"" + repeated ("&amp;", (int) testLimits.maxValueBytes) + "\"/>"), nullptr) << "the longest value";
 }
 
-TEST (OutsideXml, BytesBecomeUtf8TextOrWindows1252AndEndAtAZeroByte)
+TEST (OutsideXml, NoAttributeNameGivesItsValueAnotherMeaning)
 {
-    const std::pair<juce::MemoryBlock, juce::String> cases[] = {
-        { { "Kick \xc3\xa9", 7 }, juce::String::fromUTF8 ("Kick \xc3\xa9") },
-        { { "caf\xe9", 4 }, juce::String::fromUTF8 ("caf\xc3\xa9") },
-        { { "<P>\xff", 4 }, juce::String::fromUTF8 ("<P>\xc3\xbf") },
-        { { "\xe2\x82", 2 }, juce::String::fromUTF8 ("\xc3\xa2\xe2\x80\x9a") },
-        { { "ab\0\xff", 4 }, "ab" },
-        { {}, "" },
+    // JUCE's value trees read a "base64:" attribute as binary data, sized by the number before the dot.
+    const std::string text = "<PARAMS base64:x=\"-1.\" base64:y=\"2000000000.AAAA\"><C base64:z=\"50000000.\"/></PARAMS>";
+    const auto root = parse (text);
+    ASSERT_NE (root, nullptr);
+
+    const auto tree = valueTreeFromOutsideXml (*root);
+    EXPECT_EQ (tree.getProperty ("base64:x"), juce::var ("-1."));
+    EXPECT_TRUE (tree.getProperty ("base64:y").isString());
+    EXPECT_EQ (tree.getChild (0).getProperty ("base64:z"), juce::var ("50000000."));
+    EXPECT_TRUE (tree.createXml()->isEquivalentTo (root.get(), false));
+}
+
+TEST (OutsideXml, BytesAreUtf8OrWindows1252UpToAZeroByteOrUtf16WithItsMark)
+{
+    const auto utf16 = [] (bool bigEndian, const char* utf8)
+    {
+        juce::MemoryOutputStream out;
+        out.writeShort ((short) (bigEndian ? 0xfffe : 0xfeff));   // written little-endian: FE FF or FF FE
+        const auto text = juce::String::fromUTF8 (utf8);
+        for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
+            bigEndian ? out.writeShortBigEndian ((short) *unit) : out.writeShort ((short) *unit);
+        return std::string ((const char*) out.getData(), out.getDataSize());
     };
 
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ (textFromOutsideBytes (bytes.getData(), bytes.getSize()), text) << text;
+    const std::pair<std::string, const char*> cases[] = {
+        { "<r a=\"Kick \xc3\xa9\"/>", "Kick \xc3\xa9" },
+        { "\xef\xbb\xbf<r a=\"Kick \xc3\xa9\"/>", "Kick \xc3\xa9" },
+        { "<r a=\"caf\xe9\"/>", "caf\xc3\xa9" },
+        { "<r a=\"\xe2\x82\"/>", "\xc3\xa2\xe2\x80\x9a" },
+        { "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"x\"/>", "x" },
+        { std::string ("<r a=\"ab\"/>\0\xff<junk", 15), "ab" },
+        { utf16 (false, "<r a=\"Kit \xf0\x9f\xa5\x81\"/>"), "Kit \xf0\x9f\xa5\x81" },
+        { utf16 (true, "<r a=\"Kit \xf0\x9f\xa5\x81\"/>"), "Kit \xf0\x9f\xa5\x81" },
+    };
+
+    for (const auto& [bytes, value] : cases)
+    {
+        const auto root = parse (bytes);
+        ASSERT_NE (root, nullptr) << value;
+        EXPECT_EQ (root->getStringAttribute ("a"), juce::String::fromUTF8 (value));
+    }
+}
+
+TEST (OutsideXml, AWriterChecksWhatTheReaderWouldRefuse)
+{
+    juce::XmlElement root ("r");
+    root.setAttribute ("a", "1");
+    EXPECT_TRUE (fitsOutsideXmlLimits (root, testLimits));
+
+    auto withValue = root;
+    withValue.setAttribute ("a", juce::String::repeatedString ("x", (int) testLimits.maxValueBytes + 1));
+    auto withControl = root;
+    withControl.setAttribute ("a", juce::String::charToString (1));
+    auto deep = root;
+    auto* parent = &deep;
+    for (int i = 1; i < testLimits.maxNesting + 1; ++i)
+        parent = parent->createNewChildElement ("a");
+
+    for (const auto* element : { &withValue, &withControl, &deep })
+    {
+        EXPECT_FALSE (fitsOutsideXmlLimits (*element, testLimits));
+        EXPECT_EQ (parse (element->toString().toStdString()), nullptr);
+    }
+    EXPECT_EQ (withCharactersXmlCarries (juce::String::fromUTF8 ("a\x01\tb\xef\xbf\xbf" "c\n")), "a\tbc\n");
 }
 
 TEST (OutsideXml, ADeeplyNestedStateOrKitFileChangesNothing)
@@ -134,17 +202,17 @@ TEST (OutsideXml, ADeeplyNestedStateOrKitFileChangesNothing)
     VantrelAudioProcessor processor;
     const auto tuneBefore = processor.parameters.getRawParameterValue ("KICK_TUNE")->load();
 
-    const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
-                    + deeplyNested().replace ("<PARAMS>", "<PARAMS><PARAM id=\"KICK_TUNE\" value=\"5\"/>");
+    const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMS><PARAM id=\"KICK_TUNE\" value=\"5\"/>"
+                    + nested (300000) + "</PARAMS>";
     juce::MemoryOutputStream framed;   // laid out as copyXmlToBinary writes a state
     framed.writeInt (0x21324356);
-    framed.writeInt ((int) text.getNumBytesAsUTF8());
-    framed << text;
+    framed.writeInt ((int) text.size());
+    framed.write (text.data(), text.size());
     framed.writeByte (0);
     processor.setStateInformation (framed.getData(), (int) framed.getDataSize());
     EXPECT_EQ (processor.parameters.getRawParameterValue ("KICK_TUNE")->load(), tuneBefore);
 
     const auto kit = currentTestHome().getChildFile ("deep.v52kit");
-    kit.replaceWithText (deeplyNested().replace ("PARAMS", "VANTREL52_KIT"));
+    kit.replaceWithText ("<VANTREL52_KIT>" + nested (300000) + "</VANTREL52_KIT>");
     EXPECT_EQ (readLibraryFile (kit), nullptr);
 }

@@ -1,4 +1,3 @@
-#include "processor/OutsideXml.h"
 #include "processor/WrittenXml.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +34,10 @@ TEST (WrittenXml, MeasuresWhatJucesWriterWrites)
         const auto text = writtenText (element);
         const auto written = text.fromFirstOccurrenceOf ("a=\"", false, false).upToLastOccurrenceOf ("\"", false, false);
 
-        const auto measured = measureWrittenValue (value);
-        EXPECT_EQ (measured.bytes, (juce::int64) written.getNumBytesAsUTF8());
-        const auto references = written.length() - written.removeCharacters ("&").length();
-        EXPECT_EQ (measured.referenceCost, referenceCostOfValue (references, measured.bytes));
+        EXPECT_EQ (measureWrittenValue (value), (juce::int64) written.getNumBytesAsUTF8());
 
-        root.setProperty (juce::Identifier ("v" + juce::String (root.getNumProperties())), value, nullptr);
+        // A value read from outside under a name that JUCE gives binary values is still text.
+        root.setProperty (juce::Identifier ("base64:v" + juce::String (root.getNumProperties())), value, nullptr);
         root.appendChild (element, nullptr);
         element.appendChild (juce::ValueTree ("CHILD").setProperty ("b", value, nullptr), nullptr);
     }
@@ -49,4 +46,7 @@ TEST (WrittenXml, MeasuresWhatJucesWriterWrites)
     EXPECT_EQ (measured.bytes, (juce::int64) writtenText (root).getNumBytesAsUTF8());
     EXPECT_EQ (measured.elements, 1 + 2 * (int) std::size (values));
     EXPECT_EQ (measured.mostAttributes, (int) std::size (values));
+    EXPECT_EQ (measured.attributes, 3 * (int) std::size (values));
+    EXPECT_EQ (measured.nesting, 3);
+    EXPECT_EQ (measured.names.size(), 5 + std::size (values));
 }
