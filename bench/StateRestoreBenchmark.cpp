@@ -7,7 +7,6 @@
 // VmHWM, reset through /proc/self/clear_refs); "block_MB" the block's size.
 
 #include "processor/PluginStateReading.h"
-#include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
 
@@ -30,9 +29,7 @@ juce::int64 statusKilobytes (const char* field)
 
 void resetPeakMemory() { std::ofstream ("/proc/self/clear_refs") << "5"; }
 
-// The plug-in's encoding of the noise, marked as a stream at the highest rate, which the encoder does not
-// take but a kit or sound file may hold: the rate in the stream info (bits 144 to 163) is read, not the
-// one of each frame.
+// The plug-in's encoding of noise as long as a stored sample may be, at the highest rate a stream states.
 juce::String noiseAtTheHighestRate()
 {
     std::vector<float> noise ((size_t) maxStoredSampleFrames);
@@ -40,15 +37,7 @@ juce::String noiseAtTheHighestRate()
     for (auto& value : noise)
         value = random.nextFloat() * 2.0f - 1.0f;
 
-    juce::MemoryOutputStream encoded;
-    juce::Base64::convertFromBase64 (encoded, encodeSampleAsFlac (noise, maxImportSampleRate));
-    auto flac = encoded.getMemoryBlock();
-    auto* bytes = static_cast<juce::uint8*> (flac.getData());
-    const auto rate = (juce::uint32) maxStoredSampleRate;
-    bytes[18] = (juce::uint8) (rate >> 12);
-    bytes[19] = (juce::uint8) (rate >> 4);
-    bytes[20] = (juce::uint8) ((bytes[20] & 0x0f) | ((rate & 0x0f) << 4));
-    return juce::Base64::toBase64 (flac.getData(), flac.getSize());
+    return encodeSampleAsFlac (noise, maxStoredSampleRate);
 }
 
 juce::MemoryBlock largestOwnState()

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "processor/SampleData.h"
+#include "processor/StoredSampleCodec.h"
 
 #include <memory>
 
 // The longest sample an import keeps, and the highest rate it takes (the highest that the stored
 // FLAC form takes).
 inline constexpr double maxImportSeconds = 3.0;
-inline constexpr double maxImportSampleRate = 655350.0;
+inline constexpr double maxImportSampleRate = maxStoredSampleRate;
 
 // Turns a WAV, AIFF or FLAC file into a mono drum sample of at most 3 seconds, already holding its
 // stored form and sounding as that form restores. The message is emptied, then names a failure (with an empty result) or notes that the

@@ -1,35 +1,13 @@
 #include "processor/StoredSampleCodec.h"
 
 #include "processor/BoundedFlacDecoder.h"
+#include "processor/MonoFlacEncoder.h"
 #include "processor/OutsideXml.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <limits>
 
 juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate)
 {
-    if (samples.size() > (std::size_t) std::numeric_limits<int>::max())
-        return {};
-
-    juce::MemoryBlock flacBytes;
-
-    {
-        auto stream = std::make_unique<juce::MemoryOutputStream> (flacBytes, false);
-        juce::FlacAudioFormat flac;
-        const std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (stream.get(), sampleRate, 1, 16, {}, 0));
-
-        if (writer == nullptr)
-            return {};
-
-        stream.release(); // the writer owns it now and finishes the FLAC stream when destroyed
-
-        const float* const channels[] = { samples.data() };
-
-        if (! writer->writeFromFloatArrays (channels, 1, (int) samples.size()))
-            return {};
-    }
-
-    return juce::Base64::toBase64 (flacBytes.getData(), flacBytes.getSize());
+    const auto flac = encodeMonoFlac (samples, sampleRate);
+    return flac ? juce::Base64::toBase64 (flac->getData(), flac->getSize()) : juce::String();
 }
 
 namespace

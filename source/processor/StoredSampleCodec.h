@@ -24,7 +24,9 @@ constexpr juce::int64 maxEncodedSampleTextBytes (juce::int64 frames)
 // units): a longer stored name is cut to that.
 inline constexpr int maxStoredSampleNameCharacters = 255;
 
-// The stored form of a drum sample: Base64 (standard alphabet) of a 16-bit mono FLAC stream.
+// The stored form of a drum sample: Base64 (standard alphabet) of a 16-bit mono FLAC stream at the
+// whole-hertz part of the rate. Every rate that a stream can state is taken (see encodeMonoFlac), so
+// that any sample decodeStoredSample gives can be encoded again; empty for any other rate.
 juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate);
 
 // Empty when the text does not yield an acceptable sample. The result keeps the name (up to

@@ -1,6 +1,7 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryMessages.h"
+#include "support/StoredFlacText.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -146,6 +147,20 @@ TEST (LibraryImport, BadFilesImportNothing)
         EXPECT_EQ (KitLibrary::getKitFile ("Live", "Keep").loadFileAsString(), kitText);
         EXPECT_EQ (library.userKits.size(), 1u);
     }
+}
+
+// A stream at a rate beyond FLAC's streamable subset, padded beyond what the plug-in's own encoding
+// needs, is a sample like any other.
+TEST (LibraryImport, APaddedSampleAtAnUncommonRateIsNoDamage)
+{
+    const auto data = storedTextWithPadding (std::vector<float> (2000, 0.25f), 96001.0, 300000);
+    const auto file = writeOutsideFile ("Odd.v52kit", kitElement ("name=\"Odd\"", "<SAMPLE instrument=\"0\" name=\"s\" data=\"" + data + "\"/>"));
+
+    VantrelAudioProcessor processor;
+    EXPECT_EQ (describeImport (processor.kitLibrary.importFile (file)), "1 item imported.");
+    ASSERT_TRUE (processor.loadKit (processor.findKitByName ("Odd")));
+    ASSERT_NE (processor.getDrumSample (0), nullptr);
+    EXPECT_EQ (processor.getDrumSample (0)->sampleRate, 96001.0);
 }
 
 TEST (LibraryImport, AFailedWriteIsReportedAsSuch)

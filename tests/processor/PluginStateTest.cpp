@@ -170,6 +170,42 @@ TEST (PluginState, SamplesFromFilesComeBackWholeWhateverTheFilesCarry)
     }
 }
 
+// A stream may state any rate up to 1,048,575 Hz, beyond FLAC's streamable subset (no rate from 655,360 Hz,
+// none above 65,535 Hz that is no multiple of 10). A padded text is stored as the plug-in's own encoding,
+// which takes these rates as well.
+TEST (PluginState, APaddedSampleAtARateBeyondTheStreamableSubsetSurvivesLoadAndSave)
+{
+    std::vector<float> audio (3000);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] = 0.5f * std::sin ((float) i * 0.07f);
+
+    for (const double rate : { 65536.0, 96001.0, 705600.0, 768000.0, 1048575.0 })
+    {
+        SCOPED_TRACE (rate);
+        VantrelAudioProcessor source;
+        auto xml = stateXml (source);
+        auto* element = xml->createNewChildElement ("SAMPLE");
+        element->setAttribute ("instrument", 0);
+        element->setAttribute ("name", "Kick");
+        element->setAttribute ("data", storedTextWithPadding (audio, rate, 300000));
+
+        VantrelAudioProcessor loaded;
+        restore (loaded, blockFromXml (*xml));
+        const auto kick = loaded.getDrumSample (0);
+        ASSERT_NE (kick, nullptr);
+        EXPECT_EQ (kick->sampleRate, rate);
+        ASSERT_EQ (kick->samples.size(), audio.size());
+        for (size_t i = 0; i < audio.size(); ++i)
+            ASSERT_NEAR (kick->samples[i], audio[i], 1.0f / 32768.0f) << i;
+
+        VantrelAudioProcessor saved;
+        restore (saved, saveState (loaded));
+        ASSERT_NE (saved.getDrumSample (0), nullptr);
+        EXPECT_TRUE (saved.getDrumSample (0)->encoded == kick->encoded);
+        EXPECT_EQ (saved.getDrumSample (0)->samples, kick->samples);
+    }
+}
+
 TEST (PluginState, UnusableBlocksChangeNothing)
 {
     VantrelAudioProcessor processor;

@@ -3,6 +3,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -67,12 +68,30 @@ std::vector<float> noise (std::size_t numFrames)
 TEST (StoredSampleCodec, OwnTextStaysWithinTheBoundOfItsFrames)
 {
     for (const std::size_t frames : { 1, 4095, 4097, 100000 })
-        for (const double rate : { 8000.0, 655350.0 })
+        for (const double rate : { 8000.0, 96001.0, 655350.0, 1048575.0 })
         {
             const auto text = encodeSampleAsFlac (noise (frames), rate);
             ASSERT_TRUE (text.isNotEmpty()) << rate;
             EXPECT_LE ((juce::int64) text.getNumBytesAsUTF8(), maxEncodedSampleTextBytes ((juce::int64) frames)) << frames << " at " << rate;
         }
+}
+
+// Where JUCE's FLAC writer takes the rate, the text is the very one it writes at 16 bits, so that texts
+// and results made by earlier versions stay as they are.
+TEST (StoredSampleCodec, TextIsTheOneOfJucesWriterWhereThatTakesTheRate)
+{
+    const std::pair<const char*, std::vector<float>> sounds[] = {
+        { "noise", noise (100000) },
+        { "ramp", ramp (4097) },
+        { "beyond full scale", ramp (3000, -1.5f, 1.5f) },
+        { "silence", std::vector<float> (5000) },
+        { "one frame", { 0.25f } },
+        { "no frames", {} },
+    };
+
+    for (const double rate : { 8000.0, 44100.0, 44100.7, 48000.0, 65535.0, 96000.0, 655350.0 })
+        for (const auto& [label, audio] : sounds)
+            EXPECT_TRUE (encodeSampleAsFlac (audio, rate) == storedFlacText (audio, rate, 16)) << label << " at " << rate;
 }
 
 // A text beyond what the plug-in's own encoding of its frames needs is stored as that encoding, and the
@@ -211,5 +230,8 @@ TEST (StoredSampleCodec, StereoStreamGivesItsFirstChannel)
 TEST (StoredSampleCodec, RateTheWriterRefusesGivesNoText)
 {
     EXPECT_TRUE (encodeSampleAsFlac (ramp (100), 0.0).isEmpty());
+    EXPECT_TRUE (encodeSampleAsFlac (ramp (100), -44100.0).isEmpty());
+    EXPECT_TRUE (encodeSampleAsFlac (ramp (100), std::numeric_limits<double>::quiet_NaN()).isEmpty());
+    EXPECT_TRUE (encodeSampleAsFlac (ramp (100), 1048576.0).isEmpty()) << "more than a stream can state";
     EXPECT_TRUE (encodeSampleAsFlac (ramp (100), 2.0e6).isEmpty());
 }

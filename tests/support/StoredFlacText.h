@@ -31,6 +31,8 @@ inline juce::String storedTextWithPadding (const std::vector<float>& audio, doub
     constexpr size_t streamInfoEnd = 42;
     juce::MemoryOutputStream flac;
     juce::Base64::convertFromBase64 (flac, encodeSampleAsFlac (audio, rate));
+    if (flac.getDataSize() < streamInfoEnd)
+        return {};
 
     juce::MemoryOutputStream padded;
     padded.write (flac.getData(), streamInfoEnd);
