@@ -11,6 +11,11 @@
 #   millisecond: some 900 wake-ups a second for a plug-in whose editor stays closed. The patch has it
 #   sleep in JUCE's event loop until a message or an X event arrives, woken when it is stopped, and has
 #   the wrapper stop it before handing the event loop to the host (the waiting thread holds its lock).
+# - juce-vst3-shared-run-loop.patch: on Linux the client attaches its messages and X events to the run
+#   loop of the host's open views, counting each view's loop. A host may give every view the same loop
+#   (JUCE's own hosting does), and closing one view erased every entry of that loop: the client left the
+#   host's loop while other editors were open, its own message thread long stopped, and those editors
+#   froze for good. The patch erases the closing view's entry alone.
 # Everything else in the client stays as JUCE ships it.
 find_program(VANTREL_PATCH_PROGRAM patch REQUIRED)
 
@@ -46,7 +51,8 @@ foreach(patched_source ${wrapper} ${message_thread})
 endforeach()
 
 set(juce_client_patches ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch
-                        ${CMAKE_CURRENT_LIST_DIR}/juce-linux-message-thread.patch)
+                        ${CMAKE_CURRENT_LIST_DIR}/juce-linux-message-thread.patch
+                        ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-shared-run-loop.patch)
 foreach(patch_file ${juce_client_patches})
     execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --fuzz=0 --quiet -d ${staging} -i ${patch_file}
                     RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)

@@ -17,7 +17,8 @@ const HostCommand commands[] = {
       runSoak },
     { "editor",
       "[--screenshot FILE.png] [--seconds S] [--program N] [--set NAME=VALUE ...]\n"
-      "[--state FILE] [--hide-for S]",
+      "[--state FILE] [--hide-for S] [--remove-other-after S]\n"
+      "[--then-set NAME=VALUE ...]",
       runEditor },
     { "idle", "[--seconds S] [--host-only] [--program N] [--set NAME=VALUE ...] [--state FILE]", runIdle },
 };

@@ -1,5 +1,7 @@
 #include "HostCommands.h"
 #include "HostedPlugin.h"
+#include "ParameterWatch.h"
+#include "TimedSteps.h"
 #include "WindowCapture.h"
 
 namespace
@@ -25,40 +27,46 @@ private:
     juce::AudioProcessorEditor& editor;
 };
 
-// Runs the message loop through timed steps, each ending with its action, and then ends the loop.
-class TimedSteps : private juce::Timer
+// The plug-in on another track, its editor open in a window of its own until the plug-in is removed
+// from that track: the editor closes and the instance goes.
+class OtherTrack
 {
 public:
-    struct Step
+    bool open (const HostArguments& args, juce::String& error)
     {
-        double seconds;
-        std::function<void()> atEnd;
-    };
-
-    explicit TimedSteps (std::vector<Step> stepsToRun) : steps (std::move (stepsToRun)) {}
-
-    void run()
-    {
-        startStep();
-        juce::MessageManager::getInstance()->runDispatchLoop();
+        plugin = loadBundle (args.bundle, args.sampleRate, args.blockSize, error);
+        if (plugin.instance == nullptr)
+            return false;
+        editor.reset (plugin.instance->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            error = "the plug-in has no editor";
+            return false;
+        }
+        window = std::make_unique<PluginEditorWindow> (plugin.description->name, *editor);
+        window->setVisible (true);
+        return true;
     }
+
+    void remove()
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+        window.reset();
+        editor.reset();
+        plugin.instance.reset();
+    }
+
+    ~OtherTrack() { remove(); }
 
 private:
-    void startStep() { startTimer (juce::jmax (1, juce::roundToInt (steps[current].seconds * 1000.0))); }
-
-    void timerCallback() override
-    {
-        stopTimer();
-        steps[current].atEnd();
-        if (++current < steps.size())
-            startStep();
-        else
-            juce::MessageManager::getInstance()->stopDispatchLoop();
-    }
-
-    std::vector<Step> steps;
-    size_t current = 0;
+    HostedPlugin plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<PluginEditorWindow> window;
 };
+
+// After --then-set, the longest wait for the plug-in to move a parameter itself.
+constexpr double pluginChangeWaitSeconds = 30.0;
 
 // After the window is shown again, the time it is given to draw itself before the screenshot.
 constexpr double redrawSeconds = 0.5;
@@ -100,6 +108,7 @@ int runEditor (const HostArguments& args)
     juce::Image screenshot;
     juce::Rectangle<int> editorArea;
     double openSeconds = 0;
+    bool pluginChangedParameter = false;
     {
         PluginEditorWindow window (plugin.description->name, *editor);
         const bool offScreenCopy = WindowCapture::keepContentsOffScreen (window.getWindowHandle());
@@ -107,15 +116,40 @@ int runEditor (const HostArguments& args)
         window.setVisible (true);
         openSeconds = (juce::Time::getMillisecondCounterHiRes() - openStart) / 1000.0;
 
-        std::vector<TimedSteps::Step> steps { { args.seconds >= 0.0 ? args.seconds : 1.0, [] {} } };
+        // The steps: another track's plug-in shown and then removed, settings changed while the editor
+        // is shown, the editor's time, and hidden and shown again.
+        OtherTrack otherTrack;
+        std::unique_ptr<ParameterWatch> changeWatch;
+        const auto nothing = [] {};
+        std::vector<TimedSteps::Step> steps;
+        if (args.otherRemovedSeconds >= 0.0)
+        {
+            if (! otherTrack.open (args, error))
+                return fail (error);
+            steps.push_back ({ nothing, args.otherRemovedSeconds });
+            steps.push_back ({ [&otherTrack] { otherTrack.remove(); }, 0.0 });
+        }
+        if (! args.laterSettingOrder.isEmpty())
+        {
+            for (const auto& name : args.laterSettingOrder)
+                if (findParameter (instance, name) == nullptr)
+                    return fail ("no such parameter: " + name);
+            const auto setLater = [&]
+            {
+                applySettings (instance, args.laterSettings, args.laterSettingOrder, error);
+                changeWatch = std::make_unique<ParameterWatch> (instance);
+            };
+            steps.push_back ({ setLater, pluginChangeWaitSeconds, [&changeWatch] { return changeWatch->sawChange(); } });
+        }
+        steps.push_back ({ nothing, args.seconds >= 0.0 ? args.seconds : 1.0 });
         if (args.hiddenSeconds > 0.0)
         {
             auto* nativeWindow = window.getWindowHandle();
-            steps.back().atEnd = [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, false); };
-            steps.push_back ({ args.hiddenSeconds, [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, true); } });
-            steps.push_back ({ redrawSeconds, [] {} });
+            steps.push_back ({ [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, false); }, args.hiddenSeconds });
+            steps.push_back ({ [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, true); }, redrawSeconds });
         }
         TimedSteps (std::move (steps)).run();
+        pluginChangedParameter = changeWatch != nullptr && changeWatch->sawChange();
 
         editorArea = window.editorArea();
         if (args.screenshotFile != juce::File())
@@ -137,6 +171,8 @@ int runEditor (const HostArguments& args)
     report->setProperty ("editorWidth", editorArea.getWidth());
     report->setProperty ("editorHeight", editorArea.getHeight());
     report->setProperty ("openSeconds", openSeconds);
+    if (! args.laterSettingOrder.isEmpty())
+        report->setProperty ("pluginChangedParameter", pluginChangedParameter);
     report->setProperty ("screenshot", screenshot.isValid() ? args.screenshotFile.getFullPathName() : juce::String());
     printJson (juce::var (report));
     return 0;

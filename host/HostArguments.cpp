@@ -63,6 +63,21 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
             }
             return true;
         };
+        auto assignmentValue = [&] (juce::StringPairArray& settings, juce::StringArray& order)
+        {
+            juce::String assignment;
+            if (! next (assignment))
+                return false;
+            if (! assignment.containsChar ('='))
+            {
+                error = flag + " needs NAME=VALUE, got: " + assignment;
+                return false;
+            }
+            auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+            settings.set (name, assignment.fromFirstOccurrenceOf ("=", false, false).trim());
+            order.addIfNotAlreadyThere (name);
+            return true;
+        };
 
         double number = 0;
         bool ok = true;
@@ -81,25 +96,12 @@ bool parseHostArguments (const juce::StringArray& args, HostArguments& result, j
         else if (flag == "--block")       { ok = numberValue (1.0, 65536.0, number); result.blockSize = (int) number; }
         else if (flag == "--seconds")     { ok = numberValue (0.0, 3600.0, number); result.seconds = number; }
         else if (flag == "--hide-for")    { ok = numberValue (0.0, 3600.0, number); result.hiddenSeconds = number; }
+        else if (flag == "--remove-other-after") { ok = numberValue (0.0, 3600.0, number); result.otherRemovedSeconds = number; }
         else if (flag == "--tempo")       { ok = numberValue (1.0, 999.0, number); result.tempo = number; }
         else if (flag == "--program")     { ok = numberValue (0.0, 1.0e6, number); result.program = (int) number; }
         else if (flag == "--seed")        { ok = numberValue (0.0, 1.0e15, number); result.seed = (juce::int64) number; }
-        else if (flag == "--set")
-        {
-            juce::String assignment;
-            ok = next (assignment);
-            if (ok && ! assignment.containsChar ('='))
-            {
-                error = "--set needs NAME=VALUE, got: " + assignment;
-                ok = false;
-            }
-            if (ok)
-            {
-                auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-                result.settings.set (name, assignment.fromFirstOccurrenceOf ("=", false, false).trim());
-                result.settingOrder.addIfNotAlreadyThere (name);
-            }
-        }
+        else if (flag == "--set")           ok = assignmentValue (result.settings, result.settingOrder);
+        else if (flag == "--then-set")      ok = assignmentValue (result.laterSettings, result.laterSettingOrder);
         else
         {
             error = "unknown option: " + flag;

@@ -19,6 +19,7 @@ struct HostArguments
     int blockSize = 512;
     double seconds = -1.0;     // < 0: the command's default (render: the MIDI's length plus the tail)
     double hiddenSeconds = 0;  // --hide-for for editor: how long the window is hidden after --seconds
+    double otherRemovedSeconds = -1.0; // --remove-other-after for editor: < 0 when no other instance is shown
     double tempo = 120.0;
     int program = -1;
     juce::int64 seed = 1;      // soak: the random MIDI and automation
@@ -27,6 +28,8 @@ struct HostArguments
     bool throughJuce = false;  // render: every block through JUCE's processBlock, its hosting layer timed too
     juce::StringPairArray settings;
     juce::StringArray settingOrder;
+    juce::StringPairArray laterSettings; // --then-set for editor: applied once the editor is shown
+    juce::StringArray laterSettingOrder;
 };
 
 // Parses argv; on a bad command line returns false and sets the message.

@@ -96,3 +96,14 @@ TEST_F (EditorWindow, HostSetsUpThePluginAsToldBeforeShowingTheEditor)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (juce::ImageFileFormat::loadFrom (screenshotFile).getPixelAt (keyX, keyY), pink);
 }
+
+// Two tracks hold the plug-in, both editors open on the host's one run loop, and the plug-in leaves one
+// track. This one keeps running its messages and timers: its kit morph, switched on afterwards, moves the
+// kit's parameters from its timer and tells the host.
+TEST_F (EditorWindow, EditorKeepsRunningAfterThePluginLeavesAnotherTrack)
+{
+    const auto run = runHost ({ "editor", "BUNDLE", "--seconds", "0", "--remove-other-after", "0.5",
+                                "--then-set", "MORPH_ON=On", "--then-set", "MORPH_AMT=1" });
+    ASSERT_EQ (run.exitCode, 0) << run.errors;
+    EXPECT_TRUE ((bool) run.json["pluginChangedParameter"]) << run.output;
+}

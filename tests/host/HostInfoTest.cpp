@@ -122,6 +122,7 @@ TEST (HostInfo, BadInputGivesAClearError)
         { "unknown option", { "render", "BUNDLE", "--out", tempFolder.getFullPathName(), "--loud" } },
         { "bad number", { "render", "BUNDLE", "--out", tempFolder.getFullPathName(), "--rate", "fast" } },
         { "unknown parameter", { "state", "BUNDLE", "--save", "/tmp/x", "--set", "NOPE=1" } },
+        { "setting without a value", { "editor", "BUNDLE", "--then-set", "MORPH_ON" } },
     };
     for (const auto& [label, arguments] : cases)
     {
