@@ -159,13 +159,14 @@ void stateBlock (benchmark::State& state, int worstCase)
     out.writeByte (0);
     const auto block = out.getMemoryBlock();
 
+    // Restored when the tree holds what the text brought.
     VantrelAudioProcessor processor;
+    const auto fresh = processor.parameters.copyState();
     measure (state, block.getSize(), [&]
     {
-        auto* tune = processor.parameters.getParameter ("KICK_TUNE");
-        tune->setValueNotifyingHost (0.25f);
+        processor.parameters.replaceState (fresh.createCopy());
         processor.setStateInformation (block.getData(), (int) block.getSize());
-        return tune->getValue() != 0.25f;
+        return processor.parameters.state.getNumChildren() > fresh.getNumChildren();
     });
 }
 
