@@ -9,8 +9,9 @@
 # - juce-linux-message-thread.patch: on Linux, until a host's run loop takes over (when the editor
 #   opens), the plug-in's messages run on a thread of the client's own, which looks for a message every
 #   millisecond: some 900 wake-ups a second for a plug-in whose editor stays closed. The patch has it
-#   sleep in JUCE's event loop until a message or an X event arrives, woken when it is stopped, and has
-#   the wrapper stop it before handing the event loop to the host (the waiting thread holds its lock).
+#   sleep in JUCE's event loop until a message or an X event arrives, and has the wrapper stop it before
+#   handing the event loop to the host (the waiting thread holds its lock). Stopping wakes it through a
+#   pipe registered with the event loop: JUCE refuses messages once its dispatch loop was stopped.
 # - juce-vst3-shared-run-loop.patch: on Linux the client attaches its messages and X events to the run
 #   loop of the host's open views, counting each view's loop. A host may give every view the same loop
 #   (JUCE's own hosting does), and closing one view erased every entry of that loop: the client left the

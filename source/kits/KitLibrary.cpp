@@ -33,6 +33,16 @@ juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const 
     return found;
 }
 
+// The folders that the library writes its files into: Kits (whose packs lie in it) and each drum's
+// folder in Sounds.
+juce::Array<juce::File> foldersWrittenByTheLibrary()
+{
+    juce::Array<juce::File> folders { KitLibrary::getKitsFolder() };
+    for (int drum = 0; drum < numDrums; ++drum)
+        folders.add (KitLibrary::getSoundsFolder (drum));
+    return folders;
+}
+
 // A file or folder inside a library folder; none when there is no such folder.
 juce::File childOf (const juce::File& folder, const juce::String& name)
 {
@@ -85,7 +95,7 @@ void KitLibrary::rescanKits()
 {
     auto previousKits = std::move (userKits);
     userKits.clear();
-    removeLeftoverTemporaries (getUserDataFolder());
+    removeLeftoverTemporaries (foldersWrittenByTheLibrary());
 
     const auto kitsFolder = getKitsFolder();
     if (kitsFolder.isDirectory())

@@ -2,17 +2,27 @@
 
 #include "kits/LibraryFileWriter.h"
 
-void removeLeftoverTemporaries (const juce::File& folder)
-{
-    if (! folder.isDirectory())
-        return;
+#include <cmath>
 
-    const auto oldest = juce::Time::getCurrentTime() - juce::RelativeTime::days (1.0);
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.partial", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::no))
+bool isLeftOverBy (juce::Time modified, juce::Time now)
+{
+    return std::abs ((now - modified).inDays()) > 1.0;
+}
+
+void removeLeftoverTemporaries (const juce::Array<juce::File>& libraryFolders)
+{
+    const auto now = juce::Time::getCurrentTime();
+    for (const auto& folder : libraryFolders)
     {
-        const auto& file = entry.getFile();
-        if (isTemporaryFileName (file.getFileName()) && ! file.isSymbolicLink() && entry.getModificationTime() < oldest)
-            file.deleteFile();
+        if (! folder.isDirectory())
+            continue;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.partial", juce::File::findFiles,
+                                                                juce::File::FollowSymlinks::no))
+        {
+            const auto& file = entry.getFile();
+            if (isTemporaryFileName (file.getFileName()) && ! file.isSymbolicLink() && isLeftOverBy (entry.getModificationTime(), now))
+                file.deleteFile();
+        }
     }
 }

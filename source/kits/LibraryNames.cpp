@@ -107,10 +107,16 @@ FreeFileNames::Search FreeFileNames::startSearch (const juce::String& stem)
     {
         search.inBrackets = true;
         const auto open = stem.lastIndexOfChar ('('), close = stem.lastIndexOfChar (')');
-        if (open > 0 && close > open && stem.substring (open + 1, close).containsOnly ("0123456789"))
+        if (open > 0 && close > open)
         {
-            search.lastNumber = stem.substring (open + 1, close).getIntValue();
-            search.prefix = stem.substring (0, open);
+            // JUCE counted in an int, which overflows past 2147483647; a number too long to count on in
+            // 64 bits is part of the name.
+            const auto digits = stem.substring (open + 1, close);
+            if (digits.containsOnly ("0123456789") && digits.trimCharactersAtStart ("0").length() <= maxCountedDigits)
+            {
+                search.lastNumber = digits.getLargeIntValue();
+                search.prefix = stem.substring (0, open);
+            }
         }
     }
     return search;

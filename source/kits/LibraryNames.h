@@ -54,8 +54,10 @@ bool isWindowsDeviceName (const juce::String& fileName);
 // Hands out the names that imports and exports write to: the wanted file unless something stands
 // there, else the first free numbered sibling: "Funk" becomes "Funk2" (then "Funk3" ...), a name ending
 // in a digit gets "_" before the number ("Kit 1" becomes "Kit 1_2"), and a number in brackets counts on
-// ("Kit (3)" becomes "Kit (4)"); a long name is cut so that the number fits maxLibraryNameUnits. A
-// numbered name that Windows takes for a device ("COM2") is passed over.
+// ("Kit (3)" becomes "Kit (4)", "Kit (2147483647)" becomes "Kit (2147483648)") unless it has more
+// than 18 digits, leading zeros aside: such brackets are part of the name, as brackets without a number
+// are ("Kit (x)" becomes "Kit (x)(2)"); a long name is cut so that the number fits maxLibraryNameUnits.
+// A numbered name that Windows takes for a device ("COM2") is passed over.
 // It remembers where each search ended: the next name for the same wanted file is looked for after the
 // last one handed out (which its writer has claimed, or failed to), so that a pack of many kits of one
 // name costs one probe per kit, not one per kit already written.
@@ -74,8 +76,11 @@ private:
     {
         juce::String prefix;
         bool inBrackets = false;
-        int lastNumber = 1;
+        juce::int64 lastNumber = 1;
     };
+
+    // Numbers of up to 18 digits are counted on: far from the end of juce::int64, however many count.
+    static constexpr int maxCountedDigits = 18;
 
     static Search startSearch (const juce::String& stem);
     static juce::String numberedStem (const Search& search);

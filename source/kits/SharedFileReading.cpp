@@ -19,9 +19,17 @@ public:
 
     int read (void* destination, int maxBytesToRead) override
     {
-        DWORD bytesRead = 0;
-        if (maxBytesToRead <= 0 || ReadFile (handle, destination, (DWORD) maxBytesToRead, &bytesRead, nullptr) == 0)
+        if (maxBytesToRead <= 0)
             return 0;
+
+        // A failed read ends the stream too: a reader that loops until it is exhausted stops there,
+        // short of the file's length, instead of asking again and again.
+        DWORD bytesRead = 0;
+        if (ReadFile (handle, destination, (DWORD) maxBytesToRead, &bytesRead, nullptr) == 0)
+        {
+            exhausted = true;
+            return 0;
+        }
         position += bytesRead;
         exhausted = bytesRead == 0;
         return (int) bytesRead;

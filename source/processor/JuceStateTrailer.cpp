@@ -1,6 +1,7 @@
 #include "processor/JuceStateTrailer.h"
 
 #include <juce_core/juce_core.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@ namespace
 constexpr std::string_view trailerMark ("JUCEPrivateData");
 constexpr std::string_view bypassProperty ("Bypass");
 constexpr std::size_t sizeFieldBytes = sizeof (juce::uint64);
+constexpr std::size_t zeroWordBytes = sizeof (juce::uint64);
 
 // juce::var's binary markers of the values that can hold a flag.
 enum Marker : std::uint8_t { intMarker = 1, trueMarker = 2, falseMarker = 3, doubleMarker = 4, int64Marker = 6 };
@@ -123,16 +125,21 @@ Value readValue (BoundedReader& in)
 }
 } // namespace
 
-bool juceStateTrailerFitsBlock (const void* block, std::size_t blockSize)
+JuceStateTrailer findJuceStateTrailer (const void* block, std::size_t blockSize)
 {
-    if (block == nullptr || blockSize < trailerMark.size() + 2 * sizeFieldBytes)
-        return false;
+    const auto* bytes = static_cast<const char*> (block);
+    if (block == nullptr || blockSize < trailerMark.size() + sizeFieldBytes
+        || std::string_view (bytes + blockSize - trailerMark.size(), trailerMark.size()) != trailerMark)
+        return JuceStateTrailer::none;
 
-    juce::uint64 privateSize;
-    std::memcpy (&privateSize, static_cast<const char*> (block) + blockSize - trailerMark.size() - sizeFieldBytes, sizeFieldBytes);
-    privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
+    const auto sizeField = blockSize - trailerMark.size() - sizeFieldBytes;
+    const auto privateSize = juce::ByteOrder::littleEndianInt64 (bytes + sizeField);
+    if (sizeField < zeroWordBytes || privateSize > sizeField - zeroWordBytes)
+        return JuceStateTrailer::damaged;
 
-    return privateSize <= blockSize - trailerMark.size() - 2 * sizeFieldBytes;
+    const auto zeroWord = bytes + sizeField - privateSize - zeroWordBytes;
+    return std::all_of (zeroWord, zeroWord + zeroWordBytes, [] (char byte) { return byte == 0; }) ? JuceStateTrailer::intact
+                                                                                                  : JuceStateTrailer::none;
 }
 
 std::optional<bool> readJuceBypassFlag (const void* privateData, std::size_t size)

@@ -59,21 +59,18 @@ juce::File scratchFile (const char* fileName)
 }
 
 // The part of a host's state block that JUCE's VST3 client hands to the plug-in, as the patched client
-// (cmake/juce-vst3-state-trailer.patch) finds it: a block that ends in the client's private-data trailer
-// is refused unless juceStateTrailerFitsBlock accepts it; then the client reads the bypass flag from the
-// trailer's private data and passes on what lies before the trailer. Without the trailer, the whole
-// block goes on.
+// (cmake/juce-vst3-state-trailer.patch) finds it: a block whose private-data trailer findJuceStateTrailer
+// finds damaged is refused; from an intact trailer the client reads the bypass flag and passes on what
+// lies before the trailer. Without the trailer, the whole block goes on.
 std::optional<std::size_t> pluginPartOfHostBlock (const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view mark ("JUCEPrivateData");
-    if (size < mark.size() + sizeof (juce::uint64)
-        || std::string_view (reinterpret_cast<const char*> (data) + size - mark.size(), mark.size()) != mark)
+    const auto trailer = findJuceStateTrailer (data, size);
+    if (trailer == JuceStateTrailer::none)
         return size;
-
-    if (! juceStateTrailerFitsBlock (data, size))
+    if (trailer == JuceStateTrailer::damaged)
         return {};
 
-    const auto sizeField = size - mark.size() - sizeof (juce::uint64);
+    const auto sizeField = size - std::string_view ("JUCEPrivateData").size() - sizeof (juce::uint64);
     const auto privateSize = (std::size_t) juce::ByteOrder::littleEndianInt64 (data + sizeField);
     if (privateSize > 0)
         readJuceBypassFlag (data + sizeField - privateSize, privateSize);

@@ -115,7 +115,9 @@ juce::MemoryBlock endlessPrivateData()
 
 // A trailer that does not fit the block marks a damaged block: the fresh instance keeps its KICK tune.
 // One that fits restores the plug-in's part whatever its private data holds; the bypass flag comes back
-// where it can be read and stays off where it cannot.
+// where it can be read and stays off where it cannot. A mark without the zero word before the private
+// data ends no trailer (a size that lands inside the plug-in's part, a block cut inside its trailer):
+// the plug-in's part is restored whole, never cut short.
 TEST (HostState, TheClientsPrivateDataTrailerNeverHarmsTheRestore)
 {
     VantrelAudioProcessor source;
@@ -126,22 +128,29 @@ TEST (HostState, TheClientsPrivateDataTrailerNeverHarmsTheRestore)
 
     const auto freshTune = juce::String (VantrelAudioProcessor().parameters.getRawParameterValue ("KICK_TUNE")->load());
 
-    struct Case { const char* what; juce::MemoryBlock privateData; juce::int64 sizeError; bool restores; bool bypassed; };
+    // Cut short by as many bytes as follow the private data's type name, the block ends with that name,
+    // "JUCEPrivateData", after the zero word.
+    const auto cutToTheTypeName = (size_t) bypassPrivateData().getSize() + sizeof (juce::int64);
+
+    struct Case { const char* what; juce::MemoryBlock privateData; juce::int64 sizeError; size_t bytesCut; bool restores; bool bypassed; };
     const Case cases[] = {
-        { "a true size", bypassPrivateData(), 0, true, false },
-        { "a true size, bypassed", bypassPrivateData (true), 0, true, true },
-        { "100 too large", bypassPrivateData (true), 100, false, false },
-        { "2^40 too large", bypassPrivateData (true), (juce::int64) 1 << 40, false, false },
-        { "-1", bypassPrivateData (true), -1 - (juce::int64) bypassPrivateData().getSize(), false, false },
-        { "arrays nested 400000 deep", deeplyNestedPrivateData(), 0, true, false },
-        { "an int one byte long, then a deep child", outOfStepPrivateData (400000), 0, true, false },
-        { "two thousand million properties", endlessPrivateData(), 0, true, false },
+        { "a true size", bypassPrivateData(), 0, 0, true, false },
+        { "a true size, bypassed", bypassPrivateData (true), 0, 0, true, true },
+        { "100 too large, in the plug-in's part", bypassPrivateData (true), 100, 0, true, false },
+        { "2^40 too large", bypassPrivateData (true), (juce::int64) 1 << 40, 0, false, false },
+        { "-1", bypassPrivateData (true), -1 - (juce::int64) bypassPrivateData().getSize(), 0, false, false },
+        { "arrays nested 400000 deep", deeplyNestedPrivateData(), 0, 0, true, false },
+        { "an int one byte long, then a deep child", outOfStepPrivateData (400000), 0, 0, true, false },
+        { "two thousand million properties", endlessPrivateData(), 0, 0, true, false },
+        { "cut to the private data's type name", bypassPrivateData (true), 0, cutToTheTypeName, true, false },
     };
-    for (const auto& [what, privateData, sizeError, restores, bypassed] : cases)
+    for (const auto& [what, privateData, sizeError, bytesCut, restores, bypassed] : cases)
     {
         const auto expectedTune = restores ? juce::String ("5") : freshTune;
         const auto file = currentTestHome().getChildFile ("trailer.state");
-        writeHostStateFile (file, withJuceTrailer (pluginBlock, privateData, sizeError));
+        auto block = withJuceTrailer (pluginBlock, privateData, sizeError);
+        block.setSize (block.getSize() - bytesCut);
+        writeHostStateFile (file, block);
 
         const auto restored = runHost ({ "state", "BUNDLE", "--load", file.getFullPathName() });
         ASSERT_EQ (restored.exitCode, 0) << what << ": " << restored.errors;

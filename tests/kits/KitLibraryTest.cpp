@@ -237,3 +237,58 @@ TEST (KitLibrary, AScanRemovesTemporariesThatWritesLeftADayAgoAndNothingElse)
     EXPECT_TRUE (outside.existsAsFile());
     EXPECT_TRUE (library.getChildFile ("Kits/.v52-cd.partial").isSymbolicLink());
 }
+
+namespace
+{
+juce::File writeLeftover (const juce::File& file, juce::Time modified)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<?xml version=\"1.0\"?><VANTREL52_KIT");   // a write cut short
+    EXPECT_TRUE (file.setLastModificationTime (modified));
+    return file;
+}
+} // namespace
+
+// A clock that was wrong dated them ahead: no write now running gives a date a day away from now.
+TEST (KitLibrary, AScanRemovesTemporariesDatedMoreThanADayFromNowEitherWay)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const std::pair<double, bool> hoursFromNowAndRemoved[] = {
+        { -48.0, true }, { -23.0, false }, { 0.0, false }, { 2.0, false }, { 23.0, false }, { 48.0, true }, { 10 * 365 * 24.0, true },
+    };
+    juce::Array<juce::File> files;
+    for (const auto& [hours, removed] : hoursFromNowAndRemoved)
+        files.add (writeLeftover (KitLibrary::getKitsFolder().getChildFile ("Live/.v52-" + juce::String (files.size()) + ".partial"),
+                                  now + juce::RelativeTime::hours (hours)));
+
+    VantrelAudioProcessor processor;
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ (files[i].exists(), ! hoursFromNowAndRemoved[i].second) << hoursFromNowAndRemoved[i].first << " hours from now";
+}
+
+// The Kits folder and a drum's sound folder may be links to where the user keeps them; a pack folder
+// that is a link may lead anywhere, and is not looked into.
+TEST (KitLibrary, AScanRemovesTemporariesInLibraryFoldersThatAreLinks)
+{
+    VANTREL_LINUX_ONLY ("symbolic links");
+    const auto elsewhere = currentTestHome().getChildFile ("Library elsewhere");
+    const auto outside = currentTestHome().getChildFile ("Outside");
+    const auto twoDaysAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (2.0);
+    const juce::File leftovers[] = { writeLeftover (elsewhere.getChildFile ("Kits/.v52-1.partial"), twoDaysAgo),
+                                     writeLeftover (elsewhere.getChildFile ("Kits/Live/.v52-2.partial"), twoDaysAgo),
+                                     writeLeftover (elsewhere.getChildFile ("KICK/.v52-3.partial"), twoDaysAgo) };
+    const auto beyondAPackLink = writeLeftover (outside.getChildFile (".v52-4.partial"), twoDaysAgo);
+    elsewhere.getChildFile ("Kits/Live/Groove.v52kit").replaceWithText ("<VANTREL52_KIT/>");
+
+    KitLibrary::getSoundsFolder (kick).getParentDirectory().createDirectory();
+    ASSERT_TRUE (elsewhere.getChildFile ("Kits").createSymbolicLink (KitLibrary::getKitsFolder(), false));
+    ASSERT_TRUE (elsewhere.getChildFile ("KICK").createSymbolicLink (KitLibrary::getSoundsFolder (kick), false));
+    ASSERT_TRUE (outside.createSymbolicLink (KitLibrary::getKitsFolder().getChildFile ("Linked"), false));
+
+    VantrelAudioProcessor processor;
+    ASSERT_EQ (processor.kitLibrary.userKits.size(), 1u);
+    EXPECT_EQ (processor.kitLibrary.userKits[0].name, "Groove");
+    for (const auto& leftover : leftovers)
+        EXPECT_FALSE (leftover.exists()) << leftover.getFullPathName();
+    EXPECT_TRUE (beyondAPackLink.existsAsFile());
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -313,5 +314,30 @@ TEST (LibraryNames, FreeNamesForManyItemsOfOneNameCostOneProbeEach)
     {
         taken.insert (name);
         EXPECT_EQ (names.next (wanted.getSiblingFile (name)).getFileNameWithoutExtension(), numbered);
+    }
+}
+
+TEST (LibraryNames, BracketNumbersCountOnPastTheLargestIntAndTooLongOnesArePartOfTheName)
+{
+    std::set<juce::String> taken;
+    FreeFileNames names ([&] (const juce::File& file) { return taken.count (file.getFileNameWithoutExtension()) > 0; });
+
+    // Three kits of one name imported in turn: the first keeps its name.
+    const std::vector<const char*> cases[] = {
+        { "Kit (2147483647)", "Kit (2147483648)", "Kit (2147483649)" },
+        { "Kit (999999999999999999)", "Kit (1000000000000000000)", "Kit (1000000000000000001)" },
+        { "Kit (0000000000000000000041)", "Kit (42)", "Kit (43)" },
+        { "Kit (9223372036854775807)", "Kit (9223372036854775807)(2)", "Kit (9223372036854775807)(3)" },
+        { "Kit (99999999999999999999999999)", "Kit (99999999999999999999999999)(2)", "Kit (99999999999999999999999999)(3)" },
+    };
+    for (const auto& handedOut : cases)
+    {
+        const auto wanted = currentTestHome().getChildFile (juce::String (handedOut[0]) + kitFileExtension);
+        for (const auto* expected : handedOut)
+        {
+            const auto file = names.next (wanted);
+            EXPECT_EQ (file.getFileNameWithoutExtension(), juce::String (expected));
+            taken.insert (file.getFileNameWithoutExtension());
+        }
     }
 }

@@ -134,7 +134,7 @@ TEST (JuceStateTrailer, DataCutBeforeTheFlagsEndHoldsNoFlag)
     EXPECT_EQ (readJuceBypassFlag (whole.getData(), flagEnd), true);
 }
 
-TEST (JuceStateTrailer, ATrailerFitsWhenItsDataLiesWithinTheBlock)
+TEST (JuceStateTrailer, ATrailerIsIntactWhenItsDataLiesWithinTheBlockAfterTheZeroWord)
 {
     // A block as the client writes it: the plug-in's part, a zero word, the private data, its size
     // (off by sizeError) and the mark.
@@ -150,21 +150,46 @@ TEST (JuceStateTrailer, ATrailerFitsWhenItsDataLiesWithinTheBlock)
         out << "JUCEPrivateData";
         return out.getMemoryBlock();
     };
-    const auto fits = [] (const juce::MemoryBlock& data) { return juceStateTrailerFitsBlock (data.getData(), data.getSize()); };
+    const auto trailerIn = [] (const juce::MemoryBlock& data) { return findJuceStateTrailer (data.getData(), data.getSize()); };
 
-    EXPECT_TRUE (fits (block (100, 0)));
-    EXPECT_TRUE (fits (block (0, 0)));
-    EXPECT_FALSE (fits (block (0, 1)));
-    EXPECT_FALSE (fits (block (100, 101)));
-    EXPECT_FALSE (fits (block (100, (juce::uint64) 1 << 40)));
-    EXPECT_FALSE (fits (block (100, std::numeric_limits<juce::uint64>::max() - privateData.getSize())));   // all ones
+    EXPECT_EQ (trailerIn (block (100, 0)), JuceStateTrailer::intact);
+    EXPECT_EQ (trailerIn (block (0, 0)), JuceStateTrailer::intact);
+    EXPECT_EQ (trailerIn (block (0, 1)), JuceStateTrailer::damaged);
+    EXPECT_EQ (trailerIn (block (100, 101)), JuceStateTrailer::damaged);
+    EXPECT_EQ (trailerIn (block (100, (juce::uint64) 1 << 40)), JuceStateTrailer::damaged);
+    EXPECT_EQ (trailerIn (block (100, std::numeric_limits<juce::uint64>::max() - privateData.getSize())),   // all ones
+               JuceStateTrailer::damaged);
+    EXPECT_EQ (trailerIn (block (100, 1)), JuceStateTrailer::none);   // a byte of the plug-in's part in the zero word
+    EXPECT_EQ (trailerIn (juce::MemoryBlock ("no mark", 7)), JuceStateTrailer::none);
+    EXPECT_EQ (findJuceStateTrailer (nullptr, 0), JuceStateTrailer::none);
 
     juce::MemoryOutputStream noPrivateData;
     noPrivateData.writeInt64 (0);
     noPrivateData.writeInt64 (0);
     noPrivateData << "JUCEPrivateData";
-    EXPECT_TRUE (fits (noPrivateData.getMemoryBlock()));
+    EXPECT_EQ (trailerIn (noPrivateData.getMemoryBlock()), JuceStateTrailer::intact);
 
     const auto tooShort = noPrivateData.getMemoryBlock();
-    EXPECT_FALSE (juceStateTrailerFitsBlock (static_cast<const char*> (tooShort.getData()) + 1, tooShort.getSize() - 1));
+    EXPECT_EQ (findJuceStateTrailer (static_cast<const char*> (tooShort.getData()) + 1, tooShort.getSize() - 1),
+               JuceStateTrailer::damaged);
+}
+
+// Cut anywhere inside its trailer, a block holds no trailer, and the plug-in's part stays whole. One cut
+// leaves the private data's type name, "JUCEPrivateData", at the end, after the eight bytes of the zero
+// word, which read as a size of 0.
+TEST (JuceStateTrailer, ABlockCutInsideItsTrailerHoldsNone)
+{
+    const juce::MemoryBlock pluginPart ("the plug-in's part", 18);
+    const auto privateData = privateTree ({ { "Bypass", true } });
+    juce::MemoryOutputStream out;
+    out << pluginPart;
+    out.writeInt64 (0);
+    out << privateData;
+    out.writeInt64 ((juce::int64) privateData.getSize());
+    out << "JUCEPrivateData";
+    const auto whole = out.getMemoryBlock();
+    ASSERT_EQ (findJuceStateTrailer (whole.getData(), whole.getSize()), JuceStateTrailer::intact);
+
+    for (auto size = pluginPart.getSize(); size < whole.getSize(); ++size)
+        EXPECT_EQ (findJuceStateTrailer (whole.getData(), size), JuceStateTrailer::none) << whole.getSize() - size << " bytes short";
 }
