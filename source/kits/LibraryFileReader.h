@@ -2,7 +2,7 @@
 
 #include "kits/KitValues.h"
 #include "processor/DrumVocabulary.h"
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 #include "processor/SampleData.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 
 namespace
 {

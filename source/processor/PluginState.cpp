@@ -1,7 +1,7 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include "kits/LibraryFileReader.h"
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 #include "processor/PluginStateReading.h"
 #include "processor/WrittenXml.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/DrumVocabulary.h"
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_core/juce_core.h>

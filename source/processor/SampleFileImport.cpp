@@ -1,8 +1,8 @@
 #include "processor/SampleFileImport.h"
 
 #include "kits/LibraryFileReader.h"
-#include "processor/AudioFileChunks.h"
-#include "processor/BoundedFlacDecoder.h"
+#include "processor/outside/AudioFileChunks.h"
+#include "processor/outside/BoundedFlacDecoder.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

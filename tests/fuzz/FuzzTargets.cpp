@@ -2,7 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
-#include "processor/JuceStateTrailer.h"
+#include "processor/outside/JuceStateTrailer.h"
 #include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
 

@@ -1,4 +1,4 @@
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 #include "processor/PluginStateReading.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"

@@ -1,5 +1,5 @@
 #include "kits/LibraryFileReader.h"
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 #include "processor/VantrelAudioProcessor.h"
 #include "support/TestHome.h"
 

@@ -1,4 +1,4 @@
-#include "processor/BoundedFlacDecoder.h"
+#include "processor/outside/BoundedFlacDecoder.h"
 
 #include <FLAC/stream_decoder.h>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "processor/AudioFileChunks.h"
+#include "processor/outside/AudioFileChunks.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "processor/OutsideXml.h"
+#include "processor/outside/OutsideXml.h"
 
 #include <expat.h>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "processor/JuceStateTrailer.h"
+#include "processor/outside/JuceStateTrailer.h"
 
 #include <juce_core/juce_core.h>
 #include <algorithm>
