@@ -18,26 +18,16 @@
 #include "processor/PluginStateReading.h"
 #include "processor/VantrelAudioProcessor.h"
 
+#include "PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <string>
 
 namespace
 {
 constexpr double megabyte = 1024.0 * 1024.0;
-
-juce::int64 statusKilobytes (const char* field)
-{
-    std::ifstream status ("/proc/self/status");
-    for (std::string line; std::getline (status, line);)
-        if (line.rfind (field, 0) == 0)
-            return std::stoll (line.substr (std::strlen (field)));
-    return 0;
-}
-
-void resetPeakMemory() { std::ofstream ("/proc/self/clear_refs") << "5"; }
 
 std::string references (const std::string& tag, std::size_t bytes, const OutsideXmlLimits& limits)
 {

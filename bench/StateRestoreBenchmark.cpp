@@ -10,24 +10,14 @@
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"
 
+#include "PeakMemory.h"
+
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <string>
 
 namespace
 {
 constexpr double megabyte = 1024.0 * 1024.0;
-
-juce::int64 statusKilobytes (const char* field)
-{
-    std::ifstream status ("/proc/self/status");
-    for (std::string line; std::getline (status, line);)
-        if (line.rfind (field, 0) == 0)
-            return std::stoll (line.substr (std::strlen (field)));
-    return 0;
-}
-
-void resetPeakMemory() { std::ofstream ("/proc/self/clear_refs") << "5"; }
 
 // The plug-in's encoding of noise as long as a stored sample may be, at the highest rate a stream states.
 juce::String noiseAtTheHighestRate()
