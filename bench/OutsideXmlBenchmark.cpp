@@ -6,6 +6,7 @@
 // - tiny elements: "<a/>" over and over (refused at the cap of elements);
 // - tiny attributes: elements of 64 empty attributes over and over (refused at the cap of attributes),
 //   and as many as the cap admits (read);
+// - one tag: a single tag of ever new attributes (refused at the cap of attributes on an element);
 // - nesting: "<a>" over and over (refused at the cap of nesting);
 // - long value: one value of "&amp;" filling the text (refused at the cap of a value, once read whole).
 // The largest state the plug-in writes, with its samples, is vantrel-state-bench's.
@@ -89,6 +90,15 @@ std::string tinyAttributes (const std::string& tag, std::size_t bytes)
     return text + "</" + tag + ">";
 }
 
+std::string oneTag (const std::string& tag, std::size_t bytes)
+{
+    std::string text = "<" + tag;
+    text.reserve (bytes + 32);
+    for (std::size_t name = 0; text.size() < bytes; ++name)
+        text += " n" + std::to_string (name) + "=\"\"";
+    return text + "/>";
+}
+
 std::string nesting (const std::string& tag, std::size_t bytes)
 {
     std::string text = "<" + tag + ">";
@@ -113,6 +123,7 @@ const std::pair<const char*, std::function<std::string (const std::string&, std:
     { "tiny_elements", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return tinyElements (tag, bytes); } },
     { "tiny_attributes", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return tinyAttributes (tag, bytes); } },
     { "tiny_attributes_at_cap", [] (const std::string& tag, std::size_t, const OutsideXmlLimits& limits) { return tinyAttributes (tag, (std::size_t) limits.maxAttributes / 64 * 390); } },
+    { "one_tag", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return oneTag (tag, bytes); } },
     { "nesting", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return nesting (tag, bytes); } },
     { "long_value", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return longValue (tag, bytes); } },
 };

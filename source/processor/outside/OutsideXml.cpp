@@ -1,5 +1,8 @@
 #include "processor/outside/OutsideXml.h"
 
+#include "processor/outside/OutsideText.h"
+#include "processor/outside/TagAttributeCounter.h"
+
 #include <expat.h>
 #include <algorithm>
 #include <cstring>
@@ -11,40 +14,6 @@
 namespace
 {
 constexpr const char* windows1252 = "windows-1252";
-
-// Strict UTF-8: shortest forms, no surrogates, nothing beyond U+10FFFF.
-bool isValidUtf8 (const unsigned char* text, std::size_t numBytes) noexcept
-{
-    for (std::size_t i = 0; i < numBytes;)
-    {
-        const auto lead = text[i];
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xbf;   // the range of the second byte
-        if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
-        else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
-        else if (lead >= 0xe1 && lead <= 0xec)  length = 3;
-        else if (lead == 0xed)                  { length = 3; high = 0x9f; }
-        else if (lead >= 0xee && lead <= 0xef)  length = 3;
-        else if (lead == 0xf0)                  { length = 4; low = 0x90; }
-        else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
-        else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
-        else                                    return false;
-
-        if (numBytes - i < length || text[i + 1] < low || text[i + 1] > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k)
-            if ((text[i + k] & 0xc0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
 
 int XMLCALL describeWindows1252 (void*, const XML_Char* name, XML_Encoding* info)
 {
@@ -159,50 +128,67 @@ struct OutsideXmlParser::Parse
         static_cast<Parse*> (userData)->refuse();
     }
 
-    // The encoding the bytes are read in, and how many of them belong to the text.
-    static const char* chooseEncoding (const char* data, std::size_t& numBytes)
+    // Points at the text to read: UTF-16 is read as the UTF-8 it converts to; other bytes end at their
+    // first zero byte and are UTF-8 when that is valid, else Windows-1252.
+    bool start (const char*& data, std::size_t& numBytes)
     {
-        if (numBytes >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
-                              || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
-            return "UTF-16";
-
-        numBytes = strnlen (data, numBytes);
-        return isValidUtf8 (reinterpret_cast<const unsigned char*> (data), numBytes) ? "UTF-8" : windows1252;
-    }
-
-    bool start (const char* data, std::size_t& numBytes)
-    {
-        if (parser == nullptr || started || numBytes >= (std::size_t) std::numeric_limits<int>::max())
+        if (parser == nullptr || started)
             return false;
 
         started = true;
-        return XML_SetEncoding (parser, chooseEncoding (data, numBytes)) == XML_STATUS_OK;
+        if (startsWithUtf16ByteOrderMark (data, numBytes))
+        {
+            auto utf8 = utf8FromUtf16 (data, numBytes);
+            if (! utf8)
+                return false;
+            fromUtf16 = std::move (*utf8);
+            data = fromUtf16.data();
+            numBytes = fromUtf16.size();
+        }
+        else
+        {
+            numBytes = strnlen (data, numBytes);
+        }
+
+        return numBytes < (std::size_t) std::numeric_limits<int>::max()
+            && XML_SetEncoding (parser, isValidUtf8 (data, numBytes) ? "UTF-8" : windows1252) == XML_STATUS_OK;
     }
 
     std::unique_ptr<juce::XmlElement> result() { return refused ? nullptr : std::move (root); }
 
     std::unique_ptr<juce::XmlElement> parseBuffer (std::size_t numBytes)
     {
-        if (buffer == nullptr || numBytes > bufferBytes || ! start (buffer, numBytes))
+        const char* data = buffer;
+        if (buffer == nullptr || numBytes > bufferBytes || ! start (data, numBytes))
+            return {};
+
+        if (data != buffer)
+            return feedInPieces (data, numBytes);
+
+        if (! tagAttributes.accepts (data, numBytes))
             return {};
 
         XML_ParseBuffer (parser, (int) numBytes, XML_TRUE);
         return result();
     }
 
+    std::unique_ptr<juce::XmlElement> parseInPieces (const char* data, std::size_t numBytes)
+    {
+        return start (data, numBytes) ? feedInPieces (data, numBytes) : nullptr;
+    }
+
     // Text held elsewhere goes to the parser in pieces, so that it is not copied whole and a text
     // refused early is never read to its end. The pieces double: a token that spans several (a long
     // value) is scanned again from its start with each, at most about twice its length in all.
-    std::unique_ptr<juce::XmlElement> parseInPieces (const char* data, std::size_t numBytes)
+    std::unique_ptr<juce::XmlElement> feedInPieces (const char* data, std::size_t numBytes)
     {
-        if (! start (data, numBytes))
-            return {};
-
         std::size_t piece = 1 << 16;
         for (std::size_t done = 0; root == nullptr && ! refused; done += piece, piece *= 2)
         {
             const auto size = std::min (piece, numBytes - done);
             const auto last = done + size == numBytes;
+            if (! tagAttributes.accepts (data + done, size))
+                return {};
             if (XML_Parse (parser, data + done, (int) size, last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK || last)
                 break;
         }
@@ -211,6 +197,8 @@ struct OutsideXmlParser::Parse
 
     const OutsideXmlLimits limits;
     XML_Parser parser;
+    TagAttributeCounter tagAttributes { limits.maxAttributesPerElement };
+    std::string fromUtf16;
     char* buffer = nullptr;
     std::size_t bufferBytes = 0;
     bool started = false, refused = false;

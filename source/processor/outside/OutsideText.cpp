@@ -1,0 +1,103 @@
+#include "processor/outside/OutsideText.h"
+
+namespace
+{
+void appendUtf8 (std::string& text, char32_t c)
+{
+    if (c < 0x80)
+    {
+        text += (char) c;
+    }
+    else if (c < 0x800)
+    {
+        text += (char) (0xc0 | (c >> 6));
+        text += (char) (0x80 | (c & 0x3f));
+    }
+    else if (c < 0x10000)
+    {
+        text += (char) (0xe0 | (c >> 12));
+        text += (char) (0x80 | ((c >> 6) & 0x3f));
+        text += (char) (0x80 | (c & 0x3f));
+    }
+    else
+    {
+        text += (char) (0xf0 | (c >> 18));
+        text += (char) (0x80 | ((c >> 12) & 0x3f));
+        text += (char) (0x80 | ((c >> 6) & 0x3f));
+        text += (char) (0x80 | (c & 0x3f));
+    }
+}
+} // namespace
+
+bool isValidUtf8 (const char* text, std::size_t numBytes) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    for (std::size_t i = 0; i < numBytes;)
+    {
+        const auto lead = bytes[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;   // the range of the second byte
+        if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
+        else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
+        else if (lead >= 0xe1 && lead <= 0xec)  length = 3;
+        else if (lead == 0xed)                  { length = 3; high = 0x9f; }
+        else if (lead >= 0xee && lead <= 0xef)  length = 3;
+        else if (lead == 0xf0)                  { length = 4; low = 0x90; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
+        else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
+        else                                    return false;
+
+        if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+bool startsWithUtf16ByteOrderMark (const char* text, std::size_t numBytes) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    return numBytes >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+}
+
+std::optional<std::string> utf8FromUtf16 (const char* text, std::size_t numBytes)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    const bool bigEndian = bytes[0] == 0xfe;
+    const auto unitAt = [&] (std::size_t i) -> char32_t
+    {
+        return bigEndian ? (char32_t) (bytes[i] << 8 | bytes[i + 1]) : (char32_t) (bytes[i + 1] << 8 | bytes[i]);
+    };
+
+    std::string utf8;
+    utf8.reserve (numBytes + numBytes / 2);
+    for (std::size_t i = 2; i + 1 < numBytes; i += 2)
+    {
+        auto c = unitAt (i);
+        if (c == 0)
+            break;
+
+        if (c >= 0xdc00 && c < 0xe000)
+            return std::nullopt;
+
+        if (c >= 0xd800 && c < 0xdc00)
+        {
+            const auto low = i + 3 < numBytes ? unitAt (i + 2) : 0;
+            if (low < 0xdc00 || low >= 0xe000)
+                return std::nullopt;
+            c = 0x10000 + ((c - 0xd800) << 10) + (low - 0xdc00);
+            i += 2;
+        }
+        appendUtf8 (utf8, c);
+    }
+    return utf8;
+}
