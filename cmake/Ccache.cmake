@@ -1,11 +1,14 @@
 # Use ccache when it is installed. JUCE's core module expands __DATE__ and __TIME__,
 # so without time_macros sloppiness every rebuild would miss the cache. The base folder makes
-# builds of several checkouts share their cache entries.
+# builds of several checkouts share their cache entries; so does leaving the build folder out of the
+# hash of a build with debug information (the sanitizer and fuzz builds), which a fresh clone in
+# another folder would otherwise miss.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     set(ccache_launcher "${CMAKE_COMMAND}" -E env
         "CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime"
         "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}/.."
+        "CCACHE_NOHASHDIR=1"
         "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${ccache_launcher})

@@ -6,6 +6,9 @@
 # failed in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# One locale for every phase whatever the machine sets (a fresh minimal Debian sets none): the Windows
+# phase needs a UTF-8 one. C.UTF-8 is always installed.
+export LC_ALL=C.UTF-8
 
 current_phase=""
 current_log=""

@@ -17,6 +17,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+# Wine converts file names through the character set of the locale: without a UTF-8 one (a fresh
+# minimal Debian sets no LANG) it cannot reach the folder below, named beyond ASCII. C.UTF-8 is always
+# installed.
+export LC_ALL=C.UTF-8
 # Absolute, full scale 1.0 (-70 dBFS). The engine computes its per-sample cos and tanh itself, alike on
 # both builds; the maths libraries (glibc, mingw-w64), which may round a last bit apart, give only the
 # coefficients worked out at a hit or a setting change, and the reverb and delay would carry a

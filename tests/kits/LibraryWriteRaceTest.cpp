@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -21,55 +23,129 @@ std::unique_ptr<VantrelAudioProcessor> makeProcessorOfVersion (int version)
         parameter->setValueNotifyingHost (random.nextFloat());
     return processor;
 }
+
+// Two writers saving one kit over and over while a reader reads it, as a kit load in a third instance
+// would. Where the system refuses to replace a file that is open (Wine), a reader that never pauses can
+// keep a save waiting past its bound, and on a loaded machine that save fails: it reports so and leaves
+// the kit as it was. What holds at any load is that a reader finds one whole version, and that a save
+// lands or says it failed with the kit left whole; SavesGoThroughWhileAReaderLeavesGaps shows that the
+// saves do land when the reader pauses.
+struct KitSaveRace
+{
+    explicit KitSaveRace (int savesPerWriter) : saves (savesPerWriter) {}
+
+    struct Outcome
+    {
+        int landed = 0, failed = 0, brokenAfterFailure = 0, reads = 0, unreadable = 0, neither = 0;
+        juce::StringArray unexpectedResults;
+    };
+
+    // Runs both writers while the reader reads, resting after each read for restFactor times as long as
+    // the read took (0: never resting).
+    Outcome run (double restFactor)
+    {
+        const std::unique_ptr<VantrelAudioProcessor> writers[] = { makeProcessorOfVersion (1), makeProcessorOfVersion (2) };
+        juce::String versions[2];
+        for (int i : { 1, 0 })
+        {
+            const juce::File saved (writers[i]->kitLibrary.saveKit ("Race", "Live"));
+            EXPECT_TRUE (saved.existsAsFile());
+            versions[i] = readBytes (saved);
+        }
+        EXPECT_NE (versions[0], versions[1]);
+        for (int i : { 0, 1 })
+            versionValues[i] = readParamElements (*juce::parseXML (versions[i]));
+
+        Outcome outcome;
+        std::mutex resultsLock;
+        std::atomic<int> writersRunning { 2 };
+        std::vector<std::thread> threads;
+        for (int i : { 0, 1 })
+            threads.emplace_back ([&, i]
+            {
+                for (int n = 0; n < saves; ++n)
+                {
+                    const auto result = writers[i]->kitLibrary.saveKit ("Race", "Live");
+                    const bool wholeAfterFailure = result.isNotEmpty() || readKit() == Read::oneVersion;
+                    const std::lock_guard<std::mutex> lock (resultsLock);
+                    if (result == kitFile.getFullPathName())
+                        ++outcome.landed;
+                    else if (result.isEmpty())
+                    {
+                        ++outcome.failed;
+                        outcome.brokenAfterFailure += wholeAfterFailure ? 0 : 1;
+                    }
+                    else
+                        outcome.unexpectedResults.add (result);
+                }
+                --writersRunning;
+            });
+
+        while (writersRunning > 0)
+        {
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            ++outcome.reads;
+            switch (readKit())
+            {
+                case Read::unreadable: ++outcome.unreadable; break;
+                case Read::neither: ++outcome.neither; break;
+                case Read::oneVersion: break;
+            }
+            if (restFactor > 0.0)
+                std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (
+                    restFactor * (juce::Time::getMillisecondCounterHiRes() - started)));
+        }
+        for (auto& thread : threads)
+            thread.join();
+        return outcome;
+    }
+
+    enum class Read { oneVersion, unreadable, neither };
+
+    Read readKit() const
+    {
+        const auto root = readLibraryFile (kitFile);
+        if (root == nullptr)
+            return Read::unreadable;
+        const auto values = readParamElements (*root);
+        return values == versionValues[0] || values == versionValues[1] ? Read::oneVersion : Read::neither;
+    }
+
+    const int saves;
+    const juce::File kitFile = KitLibrary::getKitFile ("Live", "Race");
+    KitValues versionValues[2];
+};
+
+void expectWholeKitAndNoTemporary (const KitSaveRace& race, const KitSaveRace::Outcome& outcome)
+{
+    EXPECT_GT (outcome.reads, 0);
+    EXPECT_EQ (outcome.unreadable, 0) << "of " << outcome.reads << " reads";
+    EXPECT_EQ (outcome.neither, 0) << "of " << outcome.reads << " reads";
+    EXPECT_EQ (outcome.brokenAfterFailure, 0) << "of " << outcome.failed << " failed saves";
+    EXPECT_EQ (outcome.unexpectedResults, juce::StringArray());
+    EXPECT_EQ (outcome.landed + outcome.failed, 2 * race.saves);
+    EXPECT_EQ (race.readKit(), KitSaveRace::Read::oneVersion);
+    EXPECT_EQ (listFilesBelow (KitLibrary::getKitsFolder()), juce::StringArray ({ "Live/Race.v52kit" }));   // no temporary left
+}
 } // namespace
 
 TEST (LibraryWriteRace, AReaderAlwaysFindsOneWholeVersionOfAKitTwoWritersSave)
 {
-    constexpr int savesPerWriter = 100;
-    const std::unique_ptr<VantrelAudioProcessor> writers[] = { makeProcessorOfVersion (1), makeProcessorOfVersion (2) };
+    KitSaveRace race (100);
+    const auto outcome = race.run (0.0);
+    expectWholeKitAndNoTemporary (race, outcome);
+#if ! JUCE_WINDOWS
+    EXPECT_EQ (outcome.failed, 0) << "a rename is never refused for a reader here";
+#endif
+}
 
-    juce::String versions[2];
-    for (int i : { 1, 0 })
-    {
-        const juce::File saved (writers[i]->kitLibrary.saveKit ("Race", "Live"));
-        ASSERT_TRUE (saved.existsAsFile());
-        versions[i] = readBytes (saved);
-    }
-    ASSERT_NE (versions[0], versions[1]);
-    const auto kitFile = KitLibrary::getKitFile ("Live", "Race");
-    const KitValues versionValues[] = { readParamElements (*juce::parseXML (versions[0])),
-                                        readParamElements (*juce::parseXML (versions[1])) };
-
-    std::atomic<int> writersRunning { 2 };
-    int failedSaves[2] = {};
-    std::vector<std::thread> threads;
-    for (int i : { 0, 1 })
-        threads.emplace_back ([&, i]
-        {
-            for (int n = 0; n < savesPerWriter; ++n)
-                if (writers[i]->kitLibrary.saveKit ("Race", "Live") != kitFile.getFullPathName())
-                    ++failedSaves[i];
-            --writersRunning;
-        });
-
-    // The library's own reader, as a kit load in a third instance would read the file.
-    int reads = 0, unreadable = 0, neither = 0;
-    while (writersRunning > 0)
-    {
-        ++reads;
-        if (const auto root = readLibraryFile (kitFile); root == nullptr)
-            ++unreadable;
-        else if (const auto values = readParamElements (*root); values != versionValues[0] && values != versionValues[1])
-            ++neither;
-    }
-    for (auto& thread : threads)
-        thread.join();
-
-    EXPECT_GT (reads, 0);
-    EXPECT_EQ (unreadable, 0) << "of " << reads << " reads";
-    EXPECT_EQ (neither, 0) << "of " << reads << " reads";
-    EXPECT_EQ (failedSaves[0] + failedSaves[1], 0);
-    EXPECT_EQ (listFilesBelow (KitLibrary::getKitsFolder()), juce::StringArray ({ "Live/Race.v52kit" }));   // no temporary left
+TEST (LibraryWriteRace, SavesGoThroughWhileAReaderLeavesGaps)
+{
+    // The reader rests four times as long as each read takes, which scales with the machine's load.
+    KitSaveRace race (30);
+    const auto outcome = race.run (4.0);
+    expectWholeKitAndNoTemporary (race, outcome);
+    EXPECT_EQ (outcome.failed, 0);
 }
 
 TEST (LibraryWriteRace, TwoImportersOfOneFileWriteAWholeFileForEveryImportTheyReport)
