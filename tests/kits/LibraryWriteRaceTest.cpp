@@ -54,7 +54,8 @@ struct KitSaveRace
         }
         EXPECT_NE (versions[0], versions[1]);
         for (int i : { 0, 1 })
-            versionValues[i] = readParamElements (*juce::parseXML (versions[i]));
+            if (const auto root = juce::parseXML (versions[i]))
+                versionValues[i] = readParamElements (*root);
 
         Outcome outcome;
         std::mutex resultsLock;
