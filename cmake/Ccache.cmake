@@ -3,11 +3,13 @@
 # builds of several checkouts share their cache entries; so does leaving the build folder out of the
 # hash of a build with debug information (the sanitizer and fuzz builds), which a fresh clone in
 # another folder would otherwise miss.
+# ccache takes the base folder as a prefix of the paths it rewrites, so it is given without "..".
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
+    get_filename_component(ccache_base_folder "${CMAKE_SOURCE_DIR}" DIRECTORY)
     set(ccache_launcher "${CMAKE_COMMAND}" -E env
         "CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime"
-        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}/.."
+        "CCACHE_BASEDIR=${ccache_base_folder}"
         "CCACHE_NOHASHDIR=1"
         "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${ccache_launcher})
