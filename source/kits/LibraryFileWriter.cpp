@@ -2,7 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
-#include "processor/outside/OutsideXml.h"
+#include "processor/WrittenXml.h"
 
 namespace
 {
@@ -71,7 +71,7 @@ size_t estimateTextSize (const juce::XmlElement& element)
 juce::MemoryBlock formatLibraryFile (const juce::XmlElement& root)
 {
     // Every file written is read again.
-    if (! fitsOutsideXmlLimits (root, libraryXmlLimitsFor (root)))
+    if (! fitsOutsideXmlLimits (measureWrittenElement (root), libraryXmlLimitsFor (root)))
         return {};
 
     // A pack's text is large: it is written straight into a block of about its size, which otherwise

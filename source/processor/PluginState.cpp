@@ -115,15 +115,13 @@ bool isReadAgainWhenWritten (const juce::ValueTree& tree, const DrumSamples& sam
     written.names.insert ("SAMPLE");
     for (const auto* name : sampleAttributes)
         written.names.insert (name);
+    written.elements += numDrums;
+    written.attributes += numDrums * (int) std::size (sampleAttributes);
+    written.mostAttributes = juce::jmax (written.mostAttributes, rootAttributes);
+    written.nesting = juce::jmax (written.nesting, 2);
+    written.longestValue = juce::jmax (written.longestValue, largestStoredSampleTextBytes);
 
-    const auto& limits = stateXmlLimits;
-    return written.bytes + largestOwnStateBytes <= maxStateBlockBytes
-        && written.elements + numDrums <= limits.maxElements
-        && written.attributes + numDrums * (int) std::size (sampleAttributes) <= limits.maxAttributes
-        && juce::jmax (written.mostAttributes, rootAttributes) <= limits.maxAttributesPerElement
-        && juce::jmax (written.nesting, 2) <= limits.maxNesting
-        && (int) written.names.size() <= limits.maxDistinctNames
-        && juce::jmax (written.longestValue, largestStoredSampleTextBytes) <= limits.maxValueBytes;
+    return written.bytes + largestOwnStateBytes <= maxStateBlockBytes && fitsOutsideXmlLimits (written, stateXmlLimits);
 }
 
 // The XML of a state block laid out as copyXmlToBinary writes it: the mark, the text's length, the text.

@@ -32,30 +32,47 @@ int referenceBytes (juce::juce_wchar c) noexcept
 
 juce::int64 bytesOf (const juce::String& text) { return (juce::int64) text.getNumBytesAsUTF8(); }
 
-void measure (const juce::ValueTree& tree, int depth, WrittenXml& written)
+// <tag name="value" ...> children </tag>, or <tag name="value" .../> without children
+void addElement (WrittenXml& written, const juce::String& tag, int numAttributes, bool hasChildren, int depth)
 {
-    // <tag name="value" ...> children </tag>, or <tag name="value" .../> without children
-    const auto tag = tree.getType().toString();
     const auto tagBytes = bytesOf (tag);
-    const auto numProperties = tree.getNumProperties();
     ++written.elements;
-    written.attributes += numProperties;
-    written.mostAttributes = std::max (written.mostAttributes, numProperties);
+    written.attributes += numAttributes;
+    written.mostAttributes = std::max (written.mostAttributes, numAttributes);
     written.nesting = std::max (written.nesting, depth);
     written.names.insert (tag);
-    written.bytes += 1 + tagBytes + (tree.getNumChildren() > 0 ? 1 + 2 + tagBytes + 1 : 2);
+    written.bytes += 1 + tagBytes + (hasChildren ? 1 + 2 + tagBytes + 1 : 2);
+}
 
-    for (int i = 0; i < numProperties; ++i)
+void addAttribute (WrittenXml& written, const juce::String& name, const juce::String& value)
+{
+    written.names.insert (name);
+    written.bytes += 1 + bytesOf (name) + 2 + measureWrittenValue (value) + 1;
+    written.longestValue = std::max (written.longestValue, bytesOf (value));
+    written.carriedByXml = written.carriedByXml && isCarriedByXml (value);
+}
+
+void measure (const juce::ValueTree& tree, int depth, WrittenXml& written)
+{
+    addElement (written, tree.getType().toString(), tree.getNumProperties(), tree.getNumChildren() > 0, depth);
+    for (int i = 0; i < tree.getNumProperties(); ++i)
     {
-        const auto name = tree.getPropertyName (i).toString();
-        const auto value = tree.getProperty (tree.getPropertyName (i)).toString();
-        written.names.insert (name);
-        written.bytes += 1 + bytesOf (name) + 2 + measureWrittenValue (value) + 1;
-        written.longestValue = std::max (written.longestValue, bytesOf (value));
+        const auto name = tree.getPropertyName (i);
+        addAttribute (written, name.toString(), tree.getProperty (name).toString());
     }
 
     for (const auto& child : tree)
         measure (child, depth + 1, written);
+}
+
+void measure (const juce::XmlElement& element, int depth, WrittenXml& written)
+{
+    addElement (written, element.getTagName(), element.getNumAttributes(), element.getFirstChildElement() != nullptr, depth);
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        addAttribute (written, element.getAttributeName (i), element.getAttributeValue (i));
+
+    for (const auto* child : element.getChildIterator())
+        measure (*child, depth + 1, written);
 }
 } // namespace
 
@@ -75,4 +92,19 @@ WrittenXml measureWrittenTree (const juce::ValueTree& tree)
     WrittenXml written;
     measure (tree, 1, written);
     return written;
+}
+
+WrittenXml measureWrittenElement (const juce::XmlElement& element)
+{
+    WrittenXml written;
+    measure (element, 1, written);
+    return written;
+}
+
+bool fitsOutsideXmlLimits (const WrittenXml& written, const OutsideXmlLimits& limits)
+{
+    return written.elements <= limits.maxElements && written.attributes <= limits.maxAttributes
+        && written.mostAttributes <= limits.maxAttributesPerElement && written.nesting <= limits.maxNesting
+        && (int) written.names.size() <= limits.maxDistinctNames && written.longestValue <= limits.maxValueBytes
+        && written.carriedByXml;
 }

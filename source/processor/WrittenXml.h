@@ -1,11 +1,12 @@
 #pragma once
 
+#include "processor/outside/OutsideXml.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <unordered_set>
 
-// What JUCE's XML writer makes of a value tree (juce::ValueTree::createXml written on one line),
-// measured without writing it. A restored state keeps what it does not know and writes it again,
-// escaped: the measure tells whether that text is read again.
+// What JUCE's XML writer makes of a tree (written on one line), measured without writing it. What the
+// plug-in writes must be read again: the measure tells whether the reader's caps take it.
 struct WrittenXml
 {
     juce::int64 bytes = 0;              // the text, without the XML declaration
@@ -14,6 +15,7 @@ struct WrittenXml
     int mostAttributes = 0;             // on any one element
     int nesting = 0;
     juce::int64 longestValue = 0;       // in UTF-8 bytes, as it is read back
+    bool carriedByXml = true;           // no value holds a character XML cannot carry
     std::unordered_set<juce::String> names;   // of tags and attributes
 };
 
@@ -24,3 +26,9 @@ juce::int64 measureWrittenValue (const juce::String& value);
 // Every property is written under its own name: the trees measured hold text and numbers, never the
 // binary values that JUCE would write under a "base64:" name.
 WrittenXml measureWrittenTree (const juce::ValueTree& tree);
+
+WrittenXml measureWrittenElement (const juce::XmlElement& element);
+
+// Whether parseOutsideXml takes a text of this measure within the limits (the size bound of the
+// document is its reader's own).
+bool fitsOutsideXmlLimits (const WrittenXml& written, const OutsideXmlLimits& limits);

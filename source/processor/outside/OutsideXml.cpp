@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace
@@ -31,6 +30,14 @@ int XMLCALL describeWindows1252 (void*, const XML_Char* name, XML_Encoding* info
 bool isCarriedByXml (juce::juce_wchar c) noexcept
 {
     return (c >= 0x20 && c != 0xfffe && c != 0xffff) || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isCarriedByXml (juce::String::CharPointerType text) noexcept
+{
+    for (; ! text.isEmpty(); ++text)
+        if (! isCarriedByXml (*text))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -235,47 +242,6 @@ std::unique_ptr<juce::XmlElement> parseOutsideXml (const void* data, std::size_t
     return OutsideXmlParser::Parse (limits).parseInPieces (static_cast<const char*> (data), numBytes);
 }
 
-namespace
-{
-struct XmlCounts
-{
-    int elements = 0, attributes = 0, mostAttributes = 0, nesting = 0;
-    juce::int64 longestValue = 0;
-    bool carriedByXml = true;
-    std::unordered_set<juce::String> names;
-};
-
-void count (const juce::XmlElement& element, int depth, XmlCounts& counts)
-{
-    ++counts.elements;
-    counts.nesting = juce::jmax (counts.nesting, depth);
-    counts.names.insert (element.getTagName());
-    const auto numAttributes = element.getNumAttributes();
-    counts.attributes += numAttributes;
-    counts.mostAttributes = juce::jmax (counts.mostAttributes, numAttributes);
-    for (int i = 0; i < numAttributes; ++i)
-    {
-        counts.names.insert (element.getAttributeName (i));
-        const auto& value = element.getAttributeValue (i);
-        counts.longestValue = juce::jmax (counts.longestValue, (juce::int64) value.getNumBytesAsUTF8());
-        counts.carriedByXml = counts.carriedByXml && withCharactersXmlCarries (value) == value;
-    }
-
-    for (const auto* child : element.getChildIterator())
-        count (*child, depth + 1, counts);
-}
-} // namespace
-
-bool fitsOutsideXmlLimits (const juce::XmlElement& root, const OutsideXmlLimits& limits)
-{
-    XmlCounts counts;
-    count (root, 1, counts);
-    return counts.elements <= limits.maxElements && counts.attributes <= limits.maxAttributes
-        && counts.mostAttributes <= limits.maxAttributesPerElement && counts.nesting <= limits.maxNesting
-        && (int) counts.names.size() <= limits.maxDistinctNames && counts.longestValue <= limits.maxValueBytes
-        && counts.carriedByXml;
-}
-
 juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
 {
     juce::ValueTree tree (element.getTagName());
@@ -287,16 +253,19 @@ juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
     return tree;
 }
 
+bool isCarriedByXml (const juce::String& text) noexcept
+{
+    return isCarriedByXml (text.getCharPointer());
+}
+
 juce::String withCharactersXmlCarries (const juce::String& text)
 {
+    if (isCarriedByXml (text))
+        return text;
+
+    juce::String kept;
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (! isCarriedByXml (*p))
-        {
-            juce::String kept;
-            for (auto q = text.getCharPointer(); ! q.isEmpty(); ++q)
-                if (isCarriedByXml (*q))
-                    kept += *q;
-            return kept;
-        }
-    return text;
+        if (isCarriedByXml (*p))
+            kept += *p;
+    return kept;
 }

@@ -1,4 +1,5 @@
 #include "kits/LibraryFileReader.h"
+#include "processor/WrittenXml.h"
 #include "processor/outside/OutsideXml.h"
 #include "processor/VantrelAudioProcessor.h"
 #include "support/TestHome.h"
@@ -178,7 +179,7 @@ TEST (OutsideXml, AWriterChecksWhatTheReaderWouldRefuse)
 {
     juce::XmlElement root ("r");
     root.setAttribute ("a", "1");
-    EXPECT_TRUE (fitsOutsideXmlLimits (root, testLimits));
+    EXPECT_TRUE (fitsOutsideXmlLimits (measureWrittenElement (root), testLimits));
 
     auto withValue = root;
     withValue.setAttribute ("a", juce::String::repeatedString ("x", (int) testLimits.maxValueBytes + 1));
@@ -191,7 +192,7 @@ TEST (OutsideXml, AWriterChecksWhatTheReaderWouldRefuse)
 
     for (const auto* element : { &withValue, &withControl, &deep })
     {
-        EXPECT_FALSE (fitsOutsideXmlLimits (*element, testLimits));
+        EXPECT_FALSE (fitsOutsideXmlLimits (measureWrittenElement (*element), testLimits));
         EXPECT_EQ (parse (element->toString().toStdString()), nullptr);
     }
     EXPECT_EQ (withCharactersXmlCarries (juce::String::fromUTF8 ("a\x01\tb\xef\xbf\xbf" "c\n")), "a\tbc\n");
