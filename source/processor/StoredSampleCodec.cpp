@@ -1,8 +1,8 @@
 #include "processor/StoredSampleCodec.h"
 
+#include "processor/CarriedText.h"
 #include "processor/MonoFlacEncoder.h"
 #include "processor/outside/BoundedFlacDecoder.h"
-#include "processor/outside/OutsideXml.h"
 
 juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate)
 {

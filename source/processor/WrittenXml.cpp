@@ -1,5 +1,7 @@
 #include "processor/WrittenXml.h"
 
+#include "processor/CarriedText.h"
+
 #include <algorithm>
 #include <cstring>
 

@@ -2,6 +2,18 @@
 
 namespace
 {
+// Bytes 0x80 to 0x9F of code page 1252; the rest of the page is Latin-1.
+constexpr char16_t windows1252High[32] = {
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+    0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178
+};
+} // namespace
+
+char32_t unicodeFromWindows1252 (unsigned char byte) noexcept
+{
+    return byte >= 0x80 && byte < 0xa0 ? (char32_t) windows1252High[byte - 0x80] : (char32_t) byte;
+}
+
 void appendUtf8 (std::string& text, char32_t c)
 {
     if (c < 0x80)
@@ -27,7 +39,6 @@ void appendUtf8 (std::string& text, char32_t c)
         text += (char) (0x80 | (c & 0x3f));
     }
 }
-} // namespace
 
 bool isValidUtf8 (const char* text, std::size_t numBytes) noexcept
 {

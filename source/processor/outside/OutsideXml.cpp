@@ -20,24 +20,11 @@ int XMLCALL describeWindows1252 (void*, const XML_Char* name, XML_Encoding* info
         return XML_STATUS_ERROR;
 
     for (int byte = 0; byte < 256; ++byte)
-        info->map[byte] = (int) juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage ((juce::uint8) byte);
+        info->map[byte] = (int) unicodeFromWindows1252 ((unsigned char) byte);
     info->data = nullptr;
     info->convert = nullptr;
     info->release = nullptr;
     return XML_STATUS_OK;
-}
-
-bool isCarriedByXml (juce::juce_wchar c) noexcept
-{
-    return (c >= 0x20 && c != 0xfffe && c != 0xffff) || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool isCarriedByXml (juce::String::CharPointerType text) noexcept
-{
-    for (; ! text.isEmpty(); ++text)
-        if (! isCarriedByXml (*text))
-            return false;
-    return true;
 }
 } // namespace
 
@@ -251,21 +238,4 @@ juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
     for (const auto* child : element.getChildIterator())
         tree.appendChild (valueTreeFromOutsideXml (*child), nullptr);
     return tree;
-}
-
-bool isCarriedByXml (const juce::String& text) noexcept
-{
-    return isCarriedByXml (text.getCharPointer());
-}
-
-juce::String withCharactersXmlCarries (const juce::String& text)
-{
-    if (isCarriedByXml (text))
-        return text;
-
-    juce::String kept;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (isCarriedByXml (*p))
-            kept += *p;
-    return kept;
 }

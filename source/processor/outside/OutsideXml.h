@@ -53,10 +53,3 @@ private:
 // The element as a value tree: every attribute a text property, every child element a child. Unlike
 // juce::ValueTree::fromXml, no attribute name gives its value another meaning.
 juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element);
-
-// Whether every character of the text is one XML 1.0 can carry (see below).
-bool isCarriedByXml (const juce::String& text) noexcept;
-
-// The text without the characters that XML 1.0 cannot carry (controls other than tab, line feed and
-// carriage return; U+FFFE and U+FFFF): JUCE's writer writes them as references that no reader takes.
-juce::String withCharactersXmlCarries (const juce::String& text);

@@ -195,7 +195,6 @@ TEST (OutsideXml, AWriterChecksWhatTheReaderWouldRefuse)
         EXPECT_FALSE (fitsOutsideXmlLimits (measureWrittenElement (*element), testLimits));
         EXPECT_EQ (parse (element->toString().toStdString()), nullptr);
     }
-    EXPECT_EQ (withCharactersXmlCarries (juce::String::fromUTF8 ("a\x01\tb\xef\xbf\xbf" "c\n")), "a\tbc\n");
 }
 
 TEST (OutsideXml, ADeeplyNestedStateOrKitFileChangesNothing)
