@@ -7,6 +7,7 @@
 #include "processor/DrumVocabulary.h"
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -33,13 +34,28 @@ juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const 
     return found;
 }
 
-// The folders that the library writes its files into: Kits (whose packs lie in it) and each drum's
-// folder in Sounds.
-juce::Array<juce::File> foldersWrittenByTheLibrary()
+// The folders that the library writes its files into, each directly: Kits, each pack folder in it (a
+// link too: its kits are listed and saved through it), the folder of every listed kit (a kit is saved
+// over its own file) and each drum's folder in Sounds. Each folder once, however many kits it holds.
+juce::Array<juce::File> foldersWrittenByTheLibrary (const std::vector<KitEntry>& listedKits)
 {
-    juce::Array<juce::File> folders { KitLibrary::getKitsFolder() };
+    juce::Array<juce::File> folders;
+    std::set<juce::String> paths;
+    const auto add = [&folders, &paths] (const juce::File& folder)
+    {
+        if (paths.insert (folder.getFullPathName()).second)
+            folders.add (folder);
+    };
+
+    const auto kitsFolder = KitLibrary::getKitsFolder();
+    add (kitsFolder);
+    if (kitsFolder.isDirectory())
+        for (const auto& pack : kitsFolder.findChildFiles (juce::File::findDirectories, false))
+            add (pack);
+    for (const auto& kit : listedKits)
+        add (kit.file.getParentDirectory());
     for (int drum = 0; drum < numDrums; ++drum)
-        folders.add (KitLibrary::getSoundsFolder (drum));
+        add (KitLibrary::getSoundsFolder (drum));
     return folders;
 }
 
@@ -95,7 +111,6 @@ void KitLibrary::rescanKits()
 {
     auto previousKits = std::move (userKits);
     userKits.clear();
-    removeLeftoverTemporaries (foldersWrittenByTheLibrary());
 
     const auto kitsFolder = getKitsFolder();
     if (kitsFolder.isDirectory())
@@ -109,6 +124,7 @@ void KitLibrary::rescanKits()
         }
         std::sort (userKits.begin(), userKits.end(), comesBefore);
     }
+    removeLeftoverTemporaries (foldersWrittenByTheLibrary (userKits));
 
     if (rescanListener)
         rescanListener (previousKits);

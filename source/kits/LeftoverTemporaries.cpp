@@ -17,8 +17,7 @@ void removeLeftoverTemporaries (const juce::Array<juce::File>& libraryFolders)
         if (! folder.isDirectory())
             continue;
 
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.partial", juce::File::findFiles,
-                                                                juce::File::FollowSymlinks::no))
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.partial", juce::File::findFiles))
         {
             const auto& file = entry.getFile();
             if (isTemporaryFileName (file.getFileName()) && ! file.isSymbolicLink() && isLeftOverBy (entry.getModificationTime(), now))

@@ -4,9 +4,9 @@
 
 // A write that died (a crash, a kill, a power cut) leaves its temporary file beside its target. Those
 // that no write still running can own go: only files named exactly as the library names its
-// temporaries (makeTemporaryFileFor), never a link itself, found below the folders where the library
-// writes (libraryFolders). Each of these is looked into even when it is a symbolic link, since the user
-// may keep the library elsewhere; a link found below them, which may lead out of the library, is not.
+// temporaries (makeTemporaryFileFor), never a link itself, found directly in the folders where the
+// library writes (libraryFolders). Each folder is looked into even when it is a symbolic link, since the
+// user may keep the library elsewhere; nothing below it is, as the library writes nothing there.
 void removeLeftoverTemporaries (const juce::Array<juce::File>& libraryFolders);
 
 // Whether a temporary file modified at that time, seen now, was left by a write that no longer runs.

@@ -220,7 +220,7 @@ TEST (KitLibrary, AScanRemovesTemporariesThatWritesLeftADayAgoAndNothingElse)
 
     // Nothing reached through a link out of the library goes, whatever its name.
     const auto outside = write (currentTestHome().getChildFile ("Elsewhere/.v52-ab.partial"), twoDaysAgo);
-    const bool linked = outside.getParentDirectory().createSymbolicLink (library.getChildFile ("Kits/Linked"), false)
+    const bool linked = outside.getParentDirectory().createSymbolicLink (library.getChildFile ("Kits/Live/Linked"), false)
                      && outside.createSymbolicLink (library.getChildFile ("Kits/.v52-cd.partial"), false);
 
     VantrelAudioProcessor processor;
@@ -266,8 +266,8 @@ TEST (KitLibrary, AScanRemovesTemporariesDatedMoreThanADayFromNowEitherWay)
         EXPECT_EQ (files[i].exists(), ! hoursFromNowAndRemoved[i].second) << hoursFromNowAndRemoved[i].first << " hours from now";
 }
 
-// The Kits folder and a drum's sound folder may be links to where the user keeps them; a pack folder
-// that is a link may lead anywhere, and is not looked into.
+// The Kits folder, a pack folder and a drum's sound folder may be links to where the user keeps them:
+// kits and sounds are saved through them.
 TEST (KitLibrary, AScanRemovesTemporariesInLibraryFoldersThatAreLinks)
 {
     VANTREL_LINUX_ONLY ("symbolic links");
@@ -290,5 +290,36 @@ TEST (KitLibrary, AScanRemovesTemporariesInLibraryFoldersThatAreLinks)
     EXPECT_EQ (processor.kitLibrary.userKits[0].name, "Groove");
     for (const auto& leftover : leftovers)
         EXPECT_FALSE (leftover.exists()) << leftover.getFullPathName();
-    EXPECT_TRUE (beyondAPackLink.existsAsFile());
+    EXPECT_FALSE (beyondAPackLink.exists());
+}
+
+// The library writes directly into Kits, its pack folders, the folders of listed kits and the drums'
+// sound folders, and nowhere below them: a scan looks into each of those alone, whether a folder below
+// is a link or not. A sound folder linked to a large tree of the system thus costs a scan no walk.
+TEST (KitLibrary, AScanLooksForTemporariesOnlyDirectlyInTheFoldersTheLibraryWritesInto)
+{
+    VANTREL_LINUX_ONLY ("symbolic links");
+    const auto twoDaysAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (2.0);
+    const auto kits = KitLibrary::getKitsFolder();
+    const auto linkedDrumFolder = currentTestHome().getChildFile ("Drum elsewhere");
+    const auto linkedBelowAPack = currentTestHome().getChildFile ("Below a pack");
+    writeKit ("Live/Old/Groove.v52kit", {});
+
+    const juce::File removed[] = { writeLeftover (kits.getChildFile ("Live/Old/.v52-1.partial"), twoDaysAgo),
+                                   writeLeftover (linkedDrumFolder.getChildFile (".v52-2.partial"), twoDaysAgo) };
+    const juce::File kept[] = { writeLeftover (kits.getChildFile ("Live/Empty/.v52-3.partial"), twoDaysAgo),
+                                writeLeftover (kits.getChildFile ("Live/Old/Deeper/.v52-4.partial"), twoDaysAgo),
+                                writeLeftover (linkedDrumFolder.getChildFile ("Sub/.v52-5.partial"), twoDaysAgo),
+                                writeLeftover (linkedBelowAPack.getChildFile (".v52-6.partial"), twoDaysAgo),
+                                writeLeftover (KitLibrary::getSoundsFolder (snare).getChildFile ("Sub/.v52-7.partial"), twoDaysAgo) };
+    KitLibrary::getSoundsFolder (kick).getParentDirectory().createDirectory();
+    ASSERT_TRUE (linkedDrumFolder.createSymbolicLink (KitLibrary::getSoundsFolder (kick), false));
+    ASSERT_TRUE (linkedBelowAPack.createSymbolicLink (kits.getChildFile ("Live/Linked"), false));
+
+    VantrelAudioProcessor processor;
+    ASSERT_EQ (processor.kitLibrary.userKits.size(), 1u);
+    for (const auto& file : removed)
+        EXPECT_FALSE (file.exists()) << file.getFullPathName();
+    for (const auto& file : kept)
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
 }
