@@ -82,7 +82,8 @@ struct KitSaveRace
                 --writersRunning;
             });
 
-        while (writersRunning > 0)
+        // At least one read, however soon both writers finish.
+        do
         {
             const auto started = juce::Time::getMillisecondCounterHiRes();
             ++outcome.reads;
@@ -96,6 +97,7 @@ struct KitSaveRace
                 std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (
                     restFactor * (juce::Time::getMillisecondCounterHiRes() - started)));
         }
+        while (writersRunning > 0);
         for (auto& thread : threads)
             thread.join();
         return outcome;
