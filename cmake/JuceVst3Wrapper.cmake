@@ -1,5 +1,6 @@
-# The VST3 bundle is built from a copy of JUCE's installed VST3 client with small patches, each applied
-# exactly (no fuzz) or the configure stops:
+# The VST3 bundle is built from a copy of JUCE's installed VST3 client with small patches, applied in
+# this order, each to the copy the ones before it patched, and each exactly (at its own lines, without
+# fuzz) or the configure stops:
 # - juce-vst3-state-trailer.patch: when a host restores a state block, the client trusts the size that
 #   the block's "JUCEPrivateData" trailer gives for its private data, and reads that data with a reader
 #   that follows any count it finds. A damaged project could thus make the client read far outside the
@@ -54,10 +55,13 @@ endforeach()
 set(juce_client_patches ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-state-trailer.patch
                         ${CMAKE_CURRENT_LIST_DIR}/juce-linux-message-thread.patch
                         ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-shared-run-loop.patch)
+# patch applies a hunk at an offset without failing, and says so only in a "Hunk #" line: an exact
+# patch prints none. Its messages are read in English.
 foreach(patch_file ${juce_client_patches})
-    execute_process(COMMAND ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --fuzz=0 --quiet -d ${staging} -i ${patch_file}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+                            ${VANTREL_PATCH_PROGRAM} -p1 --forward --batch --fuzz=0 -d ${staging} -i ${patch_file}
                     RESULT_VARIABLE patch_result OUTPUT_VARIABLE patch_output ERROR_VARIABLE patch_output)
-    if(NOT patch_result EQUAL 0)
+    if(NOT patch_result EQUAL 0 OR patch_output MATCHES "Hunk #")
         message(FATAL_ERROR "Could not patch JUCE's VST3 client (${juce_client_folder}) with ${patch_file}:\n${patch_output}")
     endif()
 endforeach()
