@@ -13,8 +13,8 @@ namespace
 class RecordingPeer : public juce::ComponentPeer
 {
 public:
-    RecordingPeer (juce::Component& component, int styleFlags, std::vector<juce::Rectangle<int>>& areas)
-        : juce::ComponentPeer (component, styleFlags), repaintedAreas (areas)
+    RecordingPeer (juce::Component& shown, int windowStyle, std::vector<juce::Rectangle<int>>& areas)
+        : juce::ComponentPeer (shown, windowStyle), repaintedAreas (areas)
     {
     }
 

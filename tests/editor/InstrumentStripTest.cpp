@@ -308,7 +308,9 @@ TEST (InstrumentStrip, WithABadgeShownEveryDrumsNameStaysWholeBesideIt)
             // A name that touches the badge reads as one word with it.
             constexpr float clearance = 4.0f;
             if (mode > 0.0f)
+            {
                 EXPECT_LE (text.getRight() + clearance, strip.badgeArea().getX()) << text.toString();
+            }
         }
     }
 }
