@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <sys/types.h>
 #include <thread>
 #include <unistd.h>
@@ -48,10 +51,15 @@ private:
     juce::WaitableEvent handled;
 };
 
+// A wait that never ends would hold the test for ever: this ends it as a failure.
+void endTheTestAfterTwoMinutes()
+{
+    std::thread ([] { std::this_thread::sleep_for (std::chrono::minutes (2)); std::_Exit (2); }).detach();
+}
+
 [[noreturn]] void stopTheThreadAfterTheDispatchLoop()
 {
-    // A wait that never ends would hold the test for ever: this ends it as a failure.
-    std::thread ([] { std::this_thread::sleep_for (std::chrono::minutes (2)); std::_Exit (2); }).detach();
+    endTheTestAfterTwoMinutes();
 
     ::setenv ("DISPLAY", "none", 1);   // no X connection, whose events would wake the thread
     EventLoopProbe probe;
@@ -74,4 +82,58 @@ TEST (PluginMessageThread, StopsAfterTheDispatchLoopWasStopped)
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     EXPECT_EXIT (stopTheThreadAfterTheDispatchLoop(), testing::ExitedWithCode (0), "");
+}
+
+namespace
+{
+// The pipes open in this process, as the kernel names them ("pipe:[inode]"): both ends of one pipe
+// share a name.
+std::set<std::string> openPipes()
+{
+    std::set<std::string> pipes;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd"))
+    {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink (entry.path(), error).string();
+        if (! error && target.rfind ("pipe:", 0) == 0)
+            pipes.insert (target);
+    }
+    return pipes;
+}
+
+[[noreturn]] void startAProgramWhileTheThreadRuns()
+{
+    endTheTestAfterTwoMinutes();
+    ::setenv ("DISPLAY", "none", 1);
+
+    const auto before = openPipes();
+    juce::MessageThread thread;
+    std::set<std::string> threadsPipes;
+    for (const auto& pipe : openPipes())
+        if (before.count (pipe) == 0)
+            threadsPipes.insert (pipe);
+
+    juce::ChildProcess program;
+    if (threadsPipes.empty() || ! program.start ("ls -l /proc/self/fd"))
+        std::_Exit (3);
+    const auto inherited = program.readAllProcessOutput();
+
+    int exitCode = 0;
+    for (const auto& pipe : threadsPipes)
+        if (inherited.contains (pipe))
+        {
+            std::fprintf (stderr, "the program inherited %s:\n%s", pipe.c_str(), inherited.toRawUTF8());
+            exitCode = 1;
+        }
+    thread.stop();
+    std::_Exit (exitCode);
+}
+} // namespace
+
+// A program that the host starts while the plug-in is loaded holds none of the thread's descriptors:
+// it could keep the pipe alive after the plug-in is gone, or write to it.
+TEST (PluginMessageThread, AProgramStartedMeanwhileInheritsNoneOfItsPipe)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (startAProgramWhileTheThreadRuns(), testing::ExitedWithCode (0), "");
 }
