@@ -9,15 +9,16 @@
 #   flag from the private data with the bounded reader of source/processor/outside/JuceStateTrailer.h.
 # - juce-linux-message-thread.patch: on Linux, until a host's run loop takes over (when the editor
 #   opens), the plug-in's messages run on a thread of the client's own, which looks for a message every
-#   millisecond: some 900 wake-ups a second for a plug-in whose editor stays closed. The patch has it
-#   sleep in JUCE's event loop until a message or an X event arrives, and has the wrapper stop it before
-#   handing the event loop to the host (the waiting thread holds its lock). Stopping wakes it through a
-#   pipe registered with the event loop: JUCE refuses messages once its dispatch loop was stopped.
+#   millisecond, waking the process all the time for a plug-in whose editor stays closed (the README's
+#   Speed gives the figures). The patch has it sleep in JUCE's event loop until a message or an X event
+#   arrives, and has the wrapper stop it before handing the event loop to the host (the waiting thread
+#   holds its lock). Stopping wakes it through a close-on-exec pipe registered with the event loop: JUCE
+#   refuses messages once its dispatch loop was stopped, and a program the host starts inherits no end.
 # - juce-vst3-shared-run-loop.patch: on Linux the client attaches its messages and X events to the run
 #   loop of the host's open views, counting each view's loop. A host may give every view the same loop
-#   (JUCE's own hosting does), and closing one view erased every entry of that loop: the client left the
-#   host's loop while other editors were open, its own message thread long stopped, and those editors
-#   froze for good. The patch erases the closing view's entry alone.
+#   (JUCE's own hosting does), and closing one view erases every entry of that loop: the client leaves
+#   the host's loop while other editors are open, its own message thread long stopped, and those
+#   editors freeze for good. The patch erases the closing view's entry alone.
 # Everything else in the client stays as JUCE ships it.
 find_program(VANTREL_PATCH_PROGRAM patch REQUIRED)
 
