@@ -190,7 +190,7 @@ juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
     std::function<juce::ValueTree (const juce::XmlElement&)> convert = [&] (const juce::XmlElement& xml)
     {
         juce::ValueTree tree (identifierOf (xml.getTagName()));
-        for (int i = 0; i < xml.getNumAttributes(); ++i)
+        for (int i = 0, count = xml.getNumAttributes(); i < count; ++i)
             tree.setProperty (identifierOf (xml.getAttributeName (i)), xml.getAttributeValue (i), nullptr);
 
         for (const auto* child : xml.getChildIterator())
