@@ -110,6 +110,24 @@ WrittenXml measureWrittenElement (const juce::XmlElement& element)
     return written;
 }
 
+std::unique_ptr<juce::XmlElement> xmlOfTree (const juce::ValueTree& tree)
+{
+    auto xml = std::make_unique<juce::XmlElement> (tree.getType());
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+        const auto& value = tree.getProperty (name);
+        if (const auto* binary = value.getBinaryData())
+            xml->setAttribute ("base64:" + name.toString(), binary->toBase64Encoding());
+        else
+            xml->setAttribute (name, value.toString());
+    }
+
+    for (auto i = tree.getNumChildren(); --i >= 0;)
+        xml->prependChildElement (xmlOfTree (tree.getChild (i)).release());
+    return xml;
+}
+
 bool fitsOutsideXmlLimits (const WrittenXml& written, const OutsideXmlLimits& limits)
 {
     return written.elements <= limits.maxElements && written.attributes <= limits.maxAttributes

@@ -30,6 +30,10 @@ WrittenXml measureWrittenTree (const juce::ValueTree& tree);
 
 WrittenXml measureWrittenElement (const juce::XmlElement& element);
 
+// The element tree that tree.createXml() makes, but with each name passed as the identifier it is:
+// createXml passes names as text, which JUCE looks up again in its one sorted pool of names.
+std::unique_ptr<juce::XmlElement> xmlOfTree (const juce::ValueTree& tree);
+
 // Whether parseOutsideXml takes a text of this measure within the limits (the size bound of the
 // document is its reader's own).
 bool fitsOutsideXmlLimits (const WrittenXml& written, const OutsideXmlLimits& limits);
