@@ -5,6 +5,7 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -298,4 +299,23 @@ TEST (OutsideXml, WhatFollowsTheDocumentElementOrLiesInACommentIsNotCounted)
     const auto kit = currentTestHome().getChildFile ("after.v52kit");
     kit.replaceWithText ("<VANTREL52_KIT/>" + manyAttributes);
     EXPECT_NE (readLibraryFile (kit), nullptr);
+}
+
+TEST (OutsideXml, Utf16IsReadInPiecesWhereverACharacterFalls)
+{
+    // A character of two units, and a reference to one XML cannot carry, across the end of the first piece.
+    constexpr std::size_t firstPiece = 1 << 16;
+    for (const auto* value : { "\xf0\x9f\xa5\x81", "&#1;" })
+    {
+        for (std::size_t cut = 0; cut <= std::strlen (value); ++cut)
+        {
+            const std::string before = "<r>";
+            const auto padding = (firstPiece / 2) - cut - before.size() - std::string ("<e a=\"").size();
+            const auto text = before + std::string (padding, 'p') + "<e a=\"" + value + "\"/></r>";
+            const auto root = parse (utf16 (cut % 2 == 0, text.c_str()));
+            ASSERT_NE (root, nullptr) << value << " cut at " << cut;
+            EXPECT_EQ (root->getChildElement (0)->getStringAttribute ("a"),
+                       juce::String::fromUTF8 (value[0] == '&' ? "\xef\xbf\xbd" : value)) << cut;
+        }
+    }
 }
