@@ -172,7 +172,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         }
     }
 
-    if (const auto xml = tree.createXml())
+    if (const auto xml = xmlOfTree (tree))
     {
         destData.reset();
         copyXmlToBinary (*xml, destData);

@@ -14,6 +14,7 @@ struct WrittenXml
     int attributes = 0;
     int mostAttributes = 0;             // on any one element
     int nesting = 0;
+    juce::int64 longestName = 0;        // in UTF-8 bytes
     juce::int64 longestValue = 0;       // in UTF-8 bytes, as it is read back
     bool carriedByXml = true;           // no value holds a character XML cannot carry
     std::unordered_set<juce::String> names;   // of tags and attributes
@@ -28,6 +29,10 @@ juce::int64 measureWrittenValue (const juce::String& value);
 WrittenXml measureWrittenTree (const juce::ValueTree& tree);
 
 WrittenXml measureWrittenElement (const juce::XmlElement& element);
+
+// The element tree that tree.createXml() makes, but with each name passed as the identifier it is:
+// createXml passes names as text, which JUCE looks up again in its one sorted pool of names.
+std::unique_ptr<juce::XmlElement> xmlOfTree (const juce::ValueTree& tree);
 
 // Whether parseOutsideXml takes a text of this measure within the limits (the size bound of the
 // document is its reader's own).

@@ -49,4 +49,7 @@ TEST (WrittenXml, MeasuresWhatJucesWriterWrites)
     EXPECT_EQ (measured.attributes, 3 * (int) std::size (values));
     EXPECT_EQ (measured.nesting, 3);
     EXPECT_EQ (measured.names.size(), 5 + std::size (values));
+
+    root.setProperty ("binary", juce::var (juce::MemoryBlock ("\x01\x02", 2)), nullptr);
+    EXPECT_EQ (xmlOfTree (root)->toString(), root.createXml()->toString());
 }
