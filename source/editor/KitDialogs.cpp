@@ -76,7 +76,7 @@ void VantrelAudioProcessorEditor::saveKitDialogFinished (const juce::String& typ
         return;
     }
 
-    if (KitLibrary::getKitFile (pack, name).existsAsFile())
+    if (audioProcessor.kitLibrary.fileForKit (pack, name).existsAsFile())
     {
         const auto question = quoted (name) + " already exists in the pack " + quoted (pack) + ". Replace it?";
         askToConfirm (*this, "Replace Kit?", question, "Replace", [this, name, pack] { saveKitAction (name, pack); });

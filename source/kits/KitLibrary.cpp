@@ -5,8 +5,11 @@
 #include "kits/LibraryNames.h"
 #include "kits/PlainParameterValue.h"
 #include "processor/DrumVocabulary.h"
+#include "processor/FileNameBytes.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -20,16 +23,37 @@ bool comesBefore (const KitEntry& a, const KitEntry& b)
     return a.file.getFullPathName() < b.file.getFullPathName();
 }
 
+// A file the library lists, and the folder holding it as the walk found it.
+struct ListedFile
+{
+    juce::File file;
+    juce::File folder;
+};
+
 // Every file directly in (or below) a folder with the given extension in any letter case, that the
 // library can read (no pipe or device named like a kit); a symbolic link that leads back up the tree
-// is not followed.
-juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
+// is not followed. Each file's folder is one the walk found, never one cut from the file's path.
+std::vector<ListedFile> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
 {
-    juce::Array<juce::File> found;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, recursive, "*",
+    std::map<std::string, juce::File> folders { { folder.getFullPathName().toStdString(), folder } };
+    juce::Array<juce::File> files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, recursive, "*",
                                                    juce::File::FollowSymlinks::noCycles))
-        if (file.hasFileExtension (extension) && isFileWithContent (file))
-            found.add (file);
+    {
+        if (file.isDirectory())
+            folders.emplace (file.getFullPathName().toStdString(), file);
+        else if (hasExtensionInBytes (file, extension) && isFileWithContent (file))
+            files.add (file);
+    }
+
+    std::vector<ListedFile> found;
+    const auto separator = (char) juce::File::getSeparatorChar();
+    for (const auto& file : files)
+    {
+        const auto path = file.getFullPathName().toStdString();
+        if (const auto holding = folders.find (path.substr (0, path.find_last_of (separator))); holding != folders.end())
+            found.push_back ({ file, holding->second });
+    }
     return found;
 }
 
@@ -100,12 +124,11 @@ void KitLibrary::rescanKits()
     const auto kitsFolder = getKitsFolder();
     if (kitsFolder.isDirectory())
     {
-        for (const auto& file : findFilesWithExtension (kitsFolder, kitFileExtension, true))
+        for (const auto& [file, folder] : findFilesWithExtension (kitsFolder, kitFileExtension, true))
         {
-            const auto folder = file.getParentDirectory();
             const bool directlyInKits = folder.getFullPathName().equalsIgnoreCase (kitsFolder.getFullPathName());
-            userKits.push_back ({ directlyInKits ? juce::String (defaultPackName) : folder.getFileName(),
-                                  file.getFileNameWithoutExtension(), file });
+            userKits.push_back ({ directlyInKits ? juce::String (defaultPackName) : carriedFileName (folder),
+                                  carriedFileStem (file), file, folder });
         }
         std::sort (userKits.begin(), userKits.end(), comesBefore);
     }
@@ -143,6 +166,44 @@ juce::File KitLibrary::getSoundFile (int drum, const juce::String& soundName)
     return childOf (getSoundsFolder (drum), toLibraryFileName (soundName, "Sound") + soundFileExtension);
 }
 
+juce::File KitLibrary::fileForKit (const juce::String& packName, const juce::String& kitName) const
+{
+    const auto typedPack = toLibraryName (packName);
+    const auto pack = typedPack.isEmpty() ? juce::String (defaultPackName) : typedPack;
+    const auto name = toLibraryName (kitName);
+    const auto rebuilt = getKitFile (packName, kitName);
+
+    // Of several listed kits of one name (one file named in UTF-8, one in Latin-1), the one at the
+    // rebuilt path, else the first.
+    const KitEntry* listed = nullptr;
+    for (const auto& kit : userKits)
+        if (toLibraryName (kit.pack) == pack && toLibraryName (kit.name) == name)
+        {
+            if (kit.file == rebuilt)
+                return rebuilt;
+            if (listed == nullptr)
+                listed = &kit;
+        }
+    return listed != nullptr ? listed->file : rebuilt;
+}
+
+juce::File KitLibrary::fileForSound (int drum, const juce::String& soundName) const
+{
+    const auto name = toLibraryName (soundName);
+    const auto rebuilt = getSoundFile (drum, soundName);
+    const auto sounds = listSounds (drum);
+    const SoundEntry* listed = nullptr;
+    for (const auto& sound : sounds)
+        if (toLibraryName (sound.name) == name)
+        {
+            if (sound.file == rebuilt)
+                return rebuilt;
+            if (listed == nullptr)
+                listed = &sound;
+        }
+    return listed != nullptr ? listed->file : rebuilt;
+}
+
 std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
 {
     std::vector<SoundEntry> sounds;
@@ -150,8 +211,8 @@ std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
     if (! folder.isDirectory())   // also juce::File() for a drum outside 0..10
         return sounds;
 
-    for (const auto& file : findFilesWithExtension (folder, soundFileExtension, false))
-        sounds.push_back ({ file.getFileNameWithoutExtension(), file });
+    for (const auto& listed : findFilesWithExtension (folder, soundFileExtension, false))
+        sounds.push_back ({ carriedFileStem (listed.file), listed.file });
 
     std::sort (sounds.begin(), sounds.end(),
                [] (const SoundEntry& a, const SoundEntry& b) { return a.name.compareIgnoreCase (b.name) < 0; });

@@ -3,6 +3,7 @@
 #include "kits/FactoryKits.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/PlainParameterValue.h"
+#include "processor/CarriedText.h"
 
 namespace
 {
@@ -40,8 +41,10 @@ juce::String VantrelAudioProcessor::getKitGroup (int index) const
     return {};
 }
 
-int VantrelAudioProcessor::findKitByName (const juce::String& name) const
+int VantrelAudioProcessor::findKitByName (const juce::String& nameAsGiven) const
 {
+    // Kit names are in the one form; so is the name looked for, however it came.
+    const auto name = withCharactersXmlCarries (nameAsGiven);
     for (int index = 0; index < getNumKits(); ++index)
         if (getKitName (index) == name)
             return index;
