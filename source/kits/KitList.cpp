@@ -1,6 +1,7 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include "kits/FactoryKits.h"
+#include "kits/FormerKitNames.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/PlainParameterValue.h"
 #include "processor/CarriedText.h"
@@ -48,6 +49,11 @@ int VantrelAudioProcessor::findKitByName (const juce::String& nameAsGiven) const
     for (int index = 0; index < getNumKits(); ++index)
         if (getKitName (index) == name)
             return index;
+
+    // A state saved by an earlier version names a kit whose file name is not UTF-8 as it listed it then.
+    for (size_t user = 0; user < kitLibrary.userKits.size(); ++user)
+        if (const auto former = formerKitFileStem (kitLibrary.userKits[user].file); former.isNotEmpty() && former == name)
+            return numFactoryKits() + (int) user;
     return -1;
 }
 
