@@ -8,11 +8,18 @@
 //   and as many as the cap admits (read);
 // - one tag: a single tag of ever new attributes (refused at the cap of attributes on an element);
 // - nesting: "<a>" over and over (refused at the cap of nesting);
-// - long value: one value of "&amp;" filling the text (refused at the cap of a value, once read whole).
-// The largest state the plug-in writes, with its samples, is vantrel-state-bench's.
-// "ms_per_MB" is the CPU time per megabyte of input (the machines this runs on are shared); "peak_per_input" the most memory the process held
-// during one reading above what it held before (Linux: VmHWM, reset through /proc/self/clear_refs),
-// over the input's size; "read" whether the text was taken.
+// - long value: one value of "&amp;" filling the text (refused at the cap of a value, once read whole);
+// - long names: distinct attribute names of 200 kB each with a common prefix (refused at the cap of a
+//   name's length);
+// - Windows-1252: values of bytes 0x80, each three bytes in UTF-8 (refused at the cap of what decoding
+//   adds);
+// - UTF-16 CJK: values of CJK characters, each three bytes in UTF-8 (refused at the same cap).
+// A state block is restored through setStateInformation, a pack imported into a library in a temporary
+// home, end to end. The largest state the plug-in writes, with its samples, is vantrel-state-bench's.
+// "ms_per_MB" is the CPU time per megabyte of input (the machines this runs on are shared);
+// "peak_per_input" the most memory the process held during one reading above what it held before
+// (Linux: VmHWM, reset through /proc/self/clear_refs), over the input's size; "read" whether the text
+// was taken.
 
 #include "kits/LibraryFileFormat.h"
 #include "kits/LibraryFileReader.h"
@@ -22,6 +29,7 @@
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -117,6 +125,53 @@ std::string longValue (const std::string& tag, std::size_t bytes)
     return text + "\"/>";
 }
 
+std::string longNames (const std::string& tag, std::size_t bytes)
+{
+    const std::string prefix (200 * 1024, 'n');
+    std::string text = "<" + tag + ">";
+    text.reserve (bytes + prefix.size() + 1024);
+    for (std::size_t name = 0; text.size() + prefix.size() + 64 < bytes; ++name)
+        text += "<e " + prefix + std::to_string (name) + "=\"\"/>";
+    return text + "</" + tag + ">";
+}
+
+// Elements of 64 attributes, each value "piece" repeated to fill the bytes evenly.
+std::string valuesOf (const std::string& tag, std::size_t bytes, const std::string& piece)
+{
+    const auto valueBytes = bytes / 64 / 64 / piece.size() * piece.size();
+    std::string value;
+    while (value.size() < valueBytes)
+        value += piece;
+
+    std::string text = "<" + tag + ">";
+    text.reserve (bytes + 16);
+    while (text.size() + 64 * (value.size() + 8) < bytes)
+    {
+        text += "<e";
+        for (int a = 0; a < 64; ++a)
+            text += " a" + std::to_string (a) + "=\"" + value + "\"";
+        text += "/>";
+    }
+    return text + "</" + tag + ">";
+}
+
+std::string windows1252HighBytes (const std::string& tag, std::size_t bytes) { return valuesOf (tag, bytes, "\x80"); }
+
+std::string utf16Cjk (const std::string& tag, std::size_t bytes)
+{
+    // Written as UTF-8 (three bytes a character), then turned to UTF-16 (two).
+    const auto utf8 = valuesOf (tag, bytes / 2 * 3, "\xe6\xbc\xa2");
+    const auto text = juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+    std::string utf16 = "\xff\xfe";
+    utf16.reserve (bytes + 16);
+    for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
+    {
+        utf16 += (char) (*unit & 0xff);
+        utf16 += (char) (*unit >> 8);
+    }
+    return utf16;
+}
+
 const std::pair<const char*, std::function<std::string (const std::string&, std::size_t, const OutsideXmlLimits&)>> worstCases[] = {
     { "references", references },
     { "names", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return names (tag, bytes); } },
@@ -126,6 +181,9 @@ const std::pair<const char*, std::function<std::string (const std::string&, std:
     { "one_tag", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return oneTag (tag, bytes); } },
     { "nesting", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return nesting (tag, bytes); } },
     { "long_value", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return longValue (tag, bytes); } },
+    { "long_names", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return longNames (tag, bytes); } },
+    { "windows1252_high_bytes", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return windows1252HighBytes (tag, bytes); } },
+    { "utf16_cjk", [] (const std::string& tag, std::size_t bytes, const OutsideXmlLimits&) { return utf16Cjk (tag, bytes); } },
 };
 
 // Times one reading, and its peak memory above what the process held before.
@@ -173,13 +231,25 @@ void stateBlock (benchmark::State& state, int worstCase)
 
 void packFile (benchmark::State& state, int worstCase)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("worst.v52pack");
+    // The library lives in the Documents folder of a home of its own.
+    const juce::TemporaryFile home;
+    home.getFile().createDirectory();
+    setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+    const auto file = home.getFile().getChildFile ("worst.v52pack");
     {
         const auto text = worstCases[worstCase].second (packRootTag, (std::size_t) maxPackFileBytes - 64, packXmlLimits);
         file.replaceWithData (text.data(), text.size());
     }
-    measure (state, (std::size_t) file.getSize(), [&] { return readLibraryFile (file, maxPackFileBytes) != nullptr; });
-    file.deleteFile();
+
+    // Read when the library's reader takes the text; the import then finds no kit in it.
+    const auto read = readLibraryFile (file, maxPackFileBytes) != nullptr;
+    VantrelAudioProcessor processor;
+    measure (state, (std::size_t) file.getSize(), [&]
+    {
+        processor.kitLibrary.importFile (file);
+        return read;
+    });
+    home.getFile().deleteRecursively();
 }
 } // namespace
 

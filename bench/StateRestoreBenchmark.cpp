@@ -4,7 +4,9 @@
 // elements up to the attribute bound, each with 64 attributes, as large as a restore takes them), also
 // with one byte that is not UTF-8.
 // "peak_MB" is the most memory the process held during one restore above what it held before it (Linux:
-// VmHWM, reset through /proc/self/clear_refs); "block_MB" the block's size.
+// VmHWM, reset through /proc/self/clear_refs); "block_MB" the block's size; "ms_per_MB" the CPU time of
+// one restore per megabyte of the block, and "peak_per_input" the peak over the block's size, as
+// vantrel-xml-bench reports them.
 
 #include "processor/PluginStateReading.h"
 #include "processor/StoredSampleCodec.h"
@@ -13,6 +15,7 @@
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <string>
 
 namespace
@@ -89,16 +92,21 @@ void restore (benchmark::State& state, const juce::MemoryBlock& block)
     if (processor.getDrumSample (numDrums - 1) == nullptr)
         state.SkipWithError ("the block was not restored");
 
-    double peakMegabytes = 0.0;
+    double peakMegabytes = 0.0, seconds = 0.0;
     for (auto _ : state)
     {
         resetPeakMemory();
         const auto before = statusKilobytes ("VmRSS:");
+        const auto start = std::clock();
         processor.setStateInformation (block.getData(), (int) block.getSize());
+        seconds = (double) (std::clock() - start) / CLOCKS_PER_SEC;
         peakMegabytes = std::max (peakMegabytes, (double) (statusKilobytes ("VmHWM:") - before) / 1024.0);
     }
+    const auto blockMegabytes = (double) block.getSize() / megabyte;
     state.counters["peak_MB"] = peakMegabytes;
-    state.counters["block_MB"] = (double) block.getSize() / megabyte;
+    state.counters["block_MB"] = blockMegabytes;
+    state.counters["ms_per_MB"] = seconds * 1000.0 / blockMegabytes;
+    state.counters["peak_per_input"] = peakMegabytes / blockMegabytes;
 }
 
 const juce::MemoryBlock& ownState()

@@ -6,51 +6,18 @@
 #include "processor/StoredSampleCodec.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <vector>
-
 
 namespace
 {
 // The document element of at most maxBytes bytes of the file; null when it holds more or cannot be read.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 maxBytes, const OutsideXmlLimits& limits)
 {
-    // Another instance may save the file while it is read here, which must not make its save fail.
+    // Another instance may save the file while it is read here, which must not make its save fail. The
+    // reading goes to the file's end, since its size is of the file that has the name by then, another
+    // one once a save replaced the file while it was open.
     const auto in = openFileSharingReplacement (file);
-    if (in == nullptr)
-        return {};
-
-    // The bytes go straight into the parser's buffer, read no further than the limit: a file may grow,
-    // or be a link to a device that never ends. The buffer starts at the file's size and grows by half
-    // when the file grew meanwhile; the reading goes to the file's end, since the size is of the file
-    // that has the name by then, another one once a save replaced the file while it was open.
-    OutsideXmlParser parser (limits);
-    std::vector<char> grown;
-    auto capacity = (std::size_t) juce::jlimit ((juce::int64) 1, maxBytes, in->getTotalLength()) + 1;
-    auto* buffer = parser.getBuffer (capacity);
-    std::size_t size = 0;
-    while (buffer != nullptr)
-    {
-        const auto read = in->read (buffer + size, (int) juce::jmin (capacity - size, (std::size_t) (1 << 30)));
-        if (read <= 0)
-            break;
-
-        size += (std::size_t) read;
-        if ((juce::int64) size > maxBytes)
-            return {};
-
-        if (size == capacity)
-        {
-            grown.assign (buffer, buffer + size);
-            capacity = (std::size_t) juce::jmin (maxBytes + 1, (juce::int64) (capacity + capacity / 2));
-            buffer = parser.getBuffer (capacity);
-            if (buffer != nullptr)
-                std::memcpy (buffer, grown.data(), size);
-            grown = {};
-        }
-    }
-    return buffer != nullptr ? parser.parse (size) : nullptr;
+    return in != nullptr ? parseOutsideXml (*in, maxBytes, limits) : nullptr;
 }
 } // namespace
 

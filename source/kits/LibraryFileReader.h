@@ -11,20 +11,35 @@
 // The one place where kit, sound and pack files are read. What these files hold is untrusted: the
 // readers here hand on only values that the rest of the plug-in can use as they are.
 
-// Larger files are refused unread, and the library writes none larger. A kit whose every drum carries
-// a 3-second sample stays far below the first.
+// Larger files are refused unread, and the library writes none larger.
 inline constexpr juce::int64 maxKitOrSoundFileBytes = 64 * 1024 * 1024;
-// Room for about 60 kits that each carry eleven 3-second samples at 48 kHz. Reading a pack takes about
-// twice its size in memory.
 inline constexpr juce::int64 maxPackFileBytes = 256 * 1024 * 1024;
 
-// What a kit or sound file may hold: the library writes 259 elements at most (the root, 247 parameters,
-// eleven samples) with about 530 attributes under a dozen names, nested two deep; a value is never
-// longer than the file may be.
-inline constexpr OutsideXmlLimits kitOrSoundXmlLimits { 4096, 65536, 64, 1024, 32, maxKitOrSoundFileBytes };
+// What a kit or sound file may hold, far above what the library writes (see the README); a value is
+// never longer than the file may be.
+inline constexpr OutsideXmlLimits kitOrSoundXmlLimits = []
+{
+    OutsideXmlLimits limits;
+    limits.maxElements = 4096;
+    limits.maxAttributes = 65536;
+    limits.maxAttributesPerElement = 64;
+    limits.maxDistinctNames = 1024;
+    limits.maxNameBytes = 256;
+    limits.maxNesting = 32;
+    limits.maxValueBytes = maxKitOrSoundFileBytes;
+    limits.maxBytesAddedByDecoding = 1024 * 1024;
+    return limits;
+}();
 
 // What a pack may hold: room for about four thousand kits, each read as a kit file is.
-inline constexpr OutsideXmlLimits packXmlLimits { 1 << 20, 1 << 21, 64, 1024, 33, maxKitOrSoundFileBytes };
+inline constexpr OutsideXmlLimits packXmlLimits = []
+{
+    auto limits = kitOrSoundXmlLimits;
+    limits.maxElements = 1 << 20;
+    limits.maxAttributes = 1 << 21;
+    limits.maxNesting = 33;
+    return limits;
+}();
 
 // The limits of a library file with this document element: a pack's, or a kit's or sound's.
 const OutsideXmlLimits& libraryXmlLimitsFor (const juce::XmlElement& root);

@@ -19,16 +19,20 @@ inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSamp
 // when that written state, with its own part at the largest, would not be read again.
 inline constexpr juce::int64 maxStateBlockBytes = 2 * largestOwnStateBytes;
 
-// The plug-in writes 259 elements (the root, 247 parameters, eleven samples), with about 530 attributes
-// under 16 names, nested two deep; its longest value is a stored sample's text.
-inline constexpr OutsideXmlLimits stateXmlLimits {
-    4096,                                   // elements
-    65536,                                  // attributes
-    64,                                     // attributes of one element
-    1024,                                   // distinct names
-    32,                                     // nesting
-    2 * largestStoredSampleTextBytes,       // one value
-};
+// Far above what the plug-in writes (see the README); its longest value is a stored sample's text.
+inline constexpr OutsideXmlLimits stateXmlLimits = []
+{
+    OutsideXmlLimits limits;
+    limits.maxElements = 4096;
+    limits.maxAttributes = 65536;
+    limits.maxAttributesPerElement = 64;
+    limits.maxDistinctNames = 1024;
+    limits.maxNameBytes = 256;
+    limits.maxNesting = 32;
+    limits.maxValueBytes = 2 * largestStoredSampleTextBytes;
+    limits.maxBytesAddedByDecoding = 1024 * 1024;
+    return limits;
+}();
 
 // Per drum, the "SAMPLE" child (exact tag) that decides its sample when a state is restored: the first
 // one naming the drum, whether or not it decodes. Null for a drum that no child names.

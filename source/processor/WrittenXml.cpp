@@ -34,47 +34,54 @@ int referenceBytes (juce::juce_wchar c) noexcept
 
 juce::int64 bytesOf (const juce::String& text) { return (juce::int64) text.getNumBytesAsUTF8(); }
 
-// <tag name="value" ...> children </tag>, or <tag name="value" .../> without children
-void addElement (WrittenXml& written, const juce::String& tag, int numAttributes, bool hasChildren, int depth)
+// The two trees the plug-in writes, seen alike.
+int numAttributesOf (const juce::ValueTree& tree) { return tree.getNumProperties(); }
+int numAttributesOf (const juce::XmlElement& element) { return element.getNumAttributes(); }
+juce::String tagOf (const juce::ValueTree& tree) { return tree.getType().toString(); }
+juce::String tagOf (const juce::XmlElement& element) { return element.getTagName(); }
+bool hasChildren (const juce::ValueTree& tree) { return tree.getNumChildren() > 0; }
+bool hasChildren (const juce::XmlElement& element) { return element.getFirstChildElement() != nullptr; }
+juce::String attributeNameOf (const juce::ValueTree& tree, int i) { return tree.getPropertyName (i).toString(); }
+juce::String attributeNameOf (const juce::XmlElement& element, int i) { return element.getAttributeName (i); }
+juce::String attributeValueOf (const juce::ValueTree& tree, int i) { return tree.getProperty (tree.getPropertyName (i)).toString(); }
+juce::String attributeValueOf (const juce::XmlElement& element, int i) { return element.getAttributeValue (i); }
+const juce::XmlElement& childOf (const juce::XmlElement* child) { return *child; }
+const juce::ValueTree& childOf (const juce::ValueTree& child) { return child; }
+auto childrenOf (const juce::ValueTree& tree) { return tree; }
+auto childrenOf (const juce::XmlElement& element) { return element.getChildIterator(); }
+
+void addName (WrittenXml& written, const juce::String& name)
 {
+    written.names.insert (name);
+    written.longestName = std::max (written.longestName, bytesOf (name));
+}
+
+// <tag name="value" ...> children </tag>, or <tag name="value" .../> without children
+template <typename Tree>
+void measure (const Tree& tree, int depth, WrittenXml& written)
+{
+    const auto tag = tagOf (tree);
     const auto tagBytes = bytesOf (tag);
+    const auto numAttributes = numAttributesOf (tree);
     ++written.elements;
     written.attributes += numAttributes;
     written.mostAttributes = std::max (written.mostAttributes, numAttributes);
     written.nesting = std::max (written.nesting, depth);
-    written.names.insert (tag);
-    written.bytes += 1 + tagBytes + (hasChildren ? 1 + 2 + tagBytes + 1 : 2);
-}
+    addName (written, tag);
+    written.bytes += 1 + tagBytes + (hasChildren (tree) ? 1 + 2 + tagBytes + 1 : 2);
 
-void addAttribute (WrittenXml& written, const juce::String& name, const juce::String& value)
-{
-    written.names.insert (name);
-    written.bytes += 1 + bytesOf (name) + 2 + measureWrittenValue (value) + 1;
-    written.longestValue = std::max (written.longestValue, bytesOf (value));
-    written.carriedByXml = written.carriedByXml && isCarriedByXml (value);
-}
-
-void measure (const juce::ValueTree& tree, int depth, WrittenXml& written)
-{
-    addElement (written, tree.getType().toString(), tree.getNumProperties(), tree.getNumChildren() > 0, depth);
-    for (int i = 0; i < tree.getNumProperties(); ++i)
+    for (int i = 0; i < numAttributes; ++i)
     {
-        const auto name = tree.getPropertyName (i);
-        addAttribute (written, name.toString(), tree.getProperty (name).toString());
+        const auto name = attributeNameOf (tree, i);
+        const auto value = attributeValueOf (tree, i);
+        addName (written, name);
+        written.bytes += 1 + bytesOf (name) + 2 + measureWrittenValue (value) + 1;
+        written.longestValue = std::max (written.longestValue, bytesOf (value));
+        written.carriedByXml = written.carriedByXml && isCarriedByXml (value);
     }
 
-    for (const auto& child : tree)
-        measure (child, depth + 1, written);
-}
-
-void measure (const juce::XmlElement& element, int depth, WrittenXml& written)
-{
-    addElement (written, element.getTagName(), element.getNumAttributes(), element.getFirstChildElement() != nullptr, depth);
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        addAttribute (written, element.getAttributeName (i), element.getAttributeValue (i));
-
-    for (const auto* child : element.getChildIterator())
-        measure (*child, depth + 1, written);
+    for (const auto& child : childrenOf (tree))
+        measure (childOf (child), depth + 1, written);
 }
 } // namespace
 
@@ -107,6 +114,7 @@ bool fitsOutsideXmlLimits (const WrittenXml& written, const OutsideXmlLimits& li
 {
     return written.elements <= limits.maxElements && written.attributes <= limits.maxAttributes
         && written.mostAttributes <= limits.maxAttributesPerElement && written.nesting <= limits.maxNesting
-        && (int) written.names.size() <= limits.maxDistinctNames && written.longestValue <= limits.maxValueBytes
+        && (int) written.names.size() <= limits.maxDistinctNames && written.longestName <= limits.maxNameBytes
+        && written.longestValue <= limits.maxValueBytes
         && written.carriedByXml;
 }

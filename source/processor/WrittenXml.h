@@ -14,6 +14,7 @@ struct WrittenXml
     int attributes = 0;
     int mostAttributes = 0;             // on any one element
     int nesting = 0;
+    juce::int64 longestName = 0;        // in UTF-8 bytes
     juce::int64 longestValue = 0;       // in UTF-8 bytes, as it is read back
     bool carriedByXml = true;           // no value holds a character XML cannot carry
     std::unordered_set<juce::String> names;   // of tags and attributes

@@ -1,5 +1,7 @@
 #include "processor/outside/OutsideText.h"
 
+#include <cstring>
+
 namespace
 {
 // Bytes 0x80 to 0x9F of code page 1252; the rest of the page is Latin-1.
@@ -80,35 +82,106 @@ bool startsWithUtf16ByteOrderMark (const char* text, std::size_t numBytes) noexc
     return numBytes >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
 }
 
-std::optional<std::string> utf8FromUtf16 (const char* text, std::size_t numBytes)
+namespace
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
-    const bool bigEndian = bytes[0] == 0xfe;
-    const auto unitAt = [&] (std::size_t i) -> char32_t
-    {
-        return bigEndian ? (char32_t) (bytes[i] << 8 | bytes[i + 1]) : (char32_t) (bytes[i + 1] << 8 | bytes[i]);
-    };
+char32_t unitAt (const char* units, std::size_t i, bool bigEndian) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (units);
+    return bigEndian ? (char32_t) (bytes[i] << 8 | bytes[i + 1]) : (char32_t) (bytes[i + 1] << 8 | bytes[i]);
+}
 
-    std::string utf8;
-    utf8.reserve (numBytes + numBytes / 2);
-    for (std::size_t i = 2; i + 1 < numBytes; i += 2)
+bool isHighSurrogate (char32_t unit) noexcept { return unit >= 0xd800 && unit < 0xdc00; }
+bool isLowSurrogate (char32_t unit) noexcept { return unit >= 0xdc00 && unit < 0xe000; }
+
+std::size_t utf8Length (char32_t c) noexcept { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+char* writeUtf8 (char* out, char32_t c) noexcept
+{
+    const auto length = utf8Length (c);
+    if (length == 1)
     {
-        auto c = unitAt (i);
-        if (c == 0)
+        *out++ = (char) c;
+        return out;
+    }
+
+    static constexpr unsigned char leads[] = { 0, 0, 0xc0, 0xe0, 0xf0 };
+    for (auto k = length; k-- > 1;)
+        out[k] = (char) (0x80 | ((c >> (6 * (length - 1 - k))) & 0x3f));
+    out[0] = (char) (leads[length] | (c >> (6 * (length - 1))));
+    return out + length;
+}
+
+// The units up to the first zero one, and the bytes they take in UTF-8 (0 when a surrogate stands unpaired).
+OutsideTextExtent findUtf16Text (const char* data, std::size_t numBytes, bool bigEndian) noexcept
+{
+    OutsideTextExtent extent { data + 2, 0, bigEndian ? OutsideEncoding::utf16BigEndian : OutsideEncoding::utf16LittleEndian, 0 };
+    std::size_t utf8Bytes = 0;
+    bool paired = true;
+    for (std::size_t i = 0; i + 1 < numBytes - 2; i += 2)
+    {
+        const auto unit = unitAt (extent.text, i, bigEndian);
+        if (unit == 0)
             break;
 
-        if (c >= 0xdc00 && c < 0xe000)
+        extent.numBytes = i + 2;
+        if (isHighSurrogate (unit))
+        {
+            paired = paired && i + 3 < numBytes - 2 && isLowSurrogate (unitAt (extent.text, i + 2, bigEndian));
+            utf8Bytes += 4;
+            i += 2;
+            extent.numBytes = i + 2;
+            continue;
+        }
+        paired = paired && ! isLowSurrogate (unit);
+        utf8Bytes += utf8Length (unit);
+    }
+    extent.utf8Bytes = paired ? utf8Bytes : 0;
+    return extent;
+}
+} // namespace
+
+std::optional<ConvertedUtf16> convertUtf16ToUtf8 (const char* units, std::size_t numBytes, bool bigEndian, bool last, char* out) noexcept
+{
+    ConvertedUtf16 converted;
+    auto* written = out;
+    for (std::size_t i = 0; i + 1 < numBytes; i += 2)
+    {
+        auto c = unitAt (units, i, bigEndian);
+        if (c == 0 || isLowSurrogate (c))
             return std::nullopt;
 
-        if (c >= 0xd800 && c < 0xdc00)
+        if (isHighSurrogate (c))
         {
-            const auto low = i + 3 < numBytes ? unitAt (i + 2) : 0;
-            if (low < 0xdc00 || low >= 0xe000)
+            if (i + 3 >= numBytes)
+            {
+                if (last)
+                    return std::nullopt;
+                break;
+            }
+            const auto low = unitAt (units, i + 2, bigEndian);
+            if (! isLowSurrogate (low))
                 return std::nullopt;
             c = 0x10000 + ((c - 0xd800) << 10) + (low - 0xdc00);
             i += 2;
         }
-        appendUtf8 (utf8, c);
+        written = writeUtf8 (written, c);
+        converted.unitBytes = i + 2;
     }
-    return utf8;
+    converted.utf8Bytes = (std::size_t) (written - out);
+    return converted;
+}
+
+OutsideTextExtent findOutsideText (const char* data, std::size_t numBytes) noexcept
+{
+    if (startsWithUtf16ByteOrderMark (data, numBytes))
+        return findUtf16Text (data, numBytes, static_cast<unsigned char> (data[0]) == 0xfe);
+
+    numBytes = strnlen (data, numBytes);
+    if (isValidUtf8 (data, numBytes))
+        return { data, numBytes, OutsideEncoding::utf8, numBytes };
+
+    std::size_t utf8Bytes = 0;
+    for (std::size_t i = 0; i < numBytes; ++i)
+        utf8Bytes += utf8Length (unicodeFromWindows1252 ((unsigned char) data[i]));
+    return { data, numBytes, OutsideEncoding::windows1252, utf8Bytes };
 }

@@ -1,241 +1,201 @@
 #include "processor/outside/OutsideXml.h"
 
+#include "processor/outside/ExpatTreeReader.h"
 #include "processor/outside/OutsideText.h"
 #include "processor/outside/TagAttributeCounter.h"
+#include "processor/outside/UncarriedReferences.h"
 
-#include <expat.h>
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace
 {
-constexpr const char* windows1252 = "windows-1252";
-
-int XMLCALL describeWindows1252 (void*, const XML_Char* name, XML_Encoding* info)
+bool isUtf16 (OutsideEncoding encoding)
 {
-    if (std::strcmp (name, windows1252) != 0)
-        return XML_STATUS_ERROR;
-
-    for (int byte = 0; byte < 256; ++byte)
-        info->map[byte] = (int) unicodeFromWindows1252 ((unsigned char) byte);
-    info->data = nullptr;
-    info->convert = nullptr;
-    info->release = nullptr;
-    return XML_STATUS_OK;
+    return encoding == OutsideEncoding::utf16LittleEndian || encoding == OutsideEncoding::utf16BigEndian;
 }
-} // namespace
 
-// The tree under construction. An open element's children wait in a list of their own and join it
-// when it closes (juce::XmlElement appends by walking its children, prepends at once).
-struct OutsideXmlParser::Parse
+// Whether reading the text as UTF-8 keeps within the limits: Windows-1252 and UTF-16 may grow to
+// three bytes for each one or two, and expat holds a tag's values decoded before any cap sees them.
+bool decodesWithinLimits (const OutsideTextExtent& text, const OutsideXmlLimits& limits)
 {
-    explicit Parse (const OutsideXmlLimits& limitsIn) : limits (limitsIn), parser (XML_ParserCreate (nullptr))
-    {
-        if (parser == nullptr)
-            return;
+    return text.utf8Bytes > 0 && (juce::int64) text.utf8Bytes <= (juce::int64) text.numBytes + limits.maxBytesAddedByDecoding;
+}
 
-        XML_SetUserData (parser, this);
-        XML_SetElementHandler (parser, startElement, endElement);
-        XML_SetStartDoctypeDeclHandler (parser, refuseDoctype);
-        XML_SetUnknownEncodingHandler (parser, describeWindows1252, nullptr);
+// Puts the bytes of one piece into the reader's buffer as UTF-8 (or the Windows-1252 they are): how many
+// of them, and how many bytes that made; nothing when they are not UTF-16 that converts.
+std::optional<ConvertedUtf16> copyPiece (OutsideEncoding encoding, const char* piece, std::size_t numBytes, bool last, char* out)
+{
+    if (isUtf16 (encoding))
+        return convertUtf16ToUtf8 (piece, numBytes, encoding == OutsideEncoding::utf16BigEndian, last, out);
+
+    std::memcpy (out, piece, numBytes);
+    return ConvertedUtf16 { numBytes, numBytes };
+}
+
+// The text of each piece, once in the reader's buffer, goes on as expat is to read it: references to
+// characters XML cannot carry rewritten, then every tag's attributes counted.
+class TextForExpat
+{
+public:
+    TextForExpat (OutsideEncoding encodingIn, const OutsideXmlLimits& limits)
+        : encoding (encodingIn), attributes (limits.maxAttributesPerElement) {}
+
+    // How many bytes at the start of text the reader may read; nothing when a tag holds too many
+    // attributes. Held bytes stay after those, to come first in the next piece.
+    std::optional<std::size_t> prepare (char* text, std::size_t numBytes, bool last, std::size_t& held)
+    {
+        // JUCE's writer writes ASCII alone, so no document it wrote is read as Windows-1252, and that
+        // code page has no U+FFFD: there such references stay as they are, for expat to refuse.
+        const auto rewritten = encoding == OutsideEncoding::windows1252 ? RewrittenReferences { numBytes, 0 }
+                                                                         : rewriteUncarriedReferences (text, numBytes, last);
+        held = rewritten.held;
+        if (! attributes.accepts (text, rewritten.readable))
+            return std::nullopt;
+        return rewritten.readable;
     }
 
-    ~Parse()
-    {
-        if (parser != nullptr)
-            XML_ParserFree (parser);
-    }
-
-    struct OpenElement
-    {
-        std::unique_ptr<juce::XmlElement> element;
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
-    };
-
-    void refuse()
-    {
-        refused = true;
-        XML_StopParser (parser, XML_FALSE);
-    }
-
-    // The pooled name, or null once the document has named too many.
-    const juce::Identifier* name (const XML_Char* text)
-    {
-        auto found = names.find (text);
-        if (found != names.end())
-            return &found->second;
-
-        if ((int) names.size() == limits.maxDistinctNames)
-            return nullptr;
-        return &names.emplace (text, juce::Identifier (juce::String::fromUTF8 (text))).first->second;
-    }
-
-    static void XMLCALL startElement (void* userData, const XML_Char* tag, const XML_Char** attributes)
-    {
-        auto& self = *static_cast<Parse*> (userData);
-        const auto* tagName = self.name (tag);
-        if (tagName == nullptr || ++self.elements > self.limits.maxElements || (int) self.open.size() == self.limits.maxNesting)
-            return self.refuse();
-
-        auto element = std::make_unique<juce::XmlElement> (*tagName);
-        for (int count = 0; attributes[0] != nullptr; attributes += 2)
-        {
-            const auto* attributeName = self.name (attributes[0]);
-            if (attributeName == nullptr || ++count > self.limits.maxAttributesPerElement
-                || ++self.attributes > self.limits.maxAttributes
-                || (juce::int64) std::strlen (attributes[1]) > self.limits.maxValueBytes)
-                return self.refuse();
-
-            element->setAttribute (*attributeName, juce::String::fromUTF8 (attributes[1]));
-        }
-        self.open.push_back ({ std::move (element), {} });
-    }
-
-    static void XMLCALL endElement (void* userData, const XML_Char*)
-    {
-        // Expat ends an empty element right after starting it, even when its start was refused.
-        auto& self = *static_cast<Parse*> (userData);
-        if (self.refused)
-            return;
-
-        auto closed = std::move (self.open.back());
-        self.open.pop_back();
-        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
-            closed.element->prependChildElement (child->release());
-
-        if (! self.open.empty())
-        {
-            self.open.back().children.push_back (std::move (closed.element));
-            return;
-        }
-
-        // What follows the document element is not read.
-        self.root = std::move (closed.element);
-        XML_StopParser (self.parser, XML_FALSE);
-    }
-
-    static void XMLCALL refuseDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
-    {
-        static_cast<Parse*> (userData)->refuse();
-    }
-
-    // Points at the text to read: UTF-16 is read as the UTF-8 it converts to; other bytes end at their
-    // first zero byte and are UTF-8 when that is valid, else Windows-1252.
-    bool start (const char*& data, std::size_t& numBytes)
-    {
-        if (parser == nullptr || started)
-            return false;
-
-        started = true;
-        if (startsWithUtf16ByteOrderMark (data, numBytes))
-        {
-            auto utf8 = utf8FromUtf16 (data, numBytes);
-            if (! utf8)
-                return false;
-            fromUtf16 = std::move (*utf8);
-            data = fromUtf16.data();
-            numBytes = fromUtf16.size();
-        }
-        else
-        {
-            numBytes = strnlen (data, numBytes);
-        }
-
-        return numBytes < (std::size_t) std::numeric_limits<int>::max()
-            && XML_SetEncoding (parser, isValidUtf8 (data, numBytes) ? "UTF-8" : windows1252) == XML_STATUS_OK;
-    }
-
-    std::unique_ptr<juce::XmlElement> result() { return refused ? nullptr : std::move (root); }
-
-    std::unique_ptr<juce::XmlElement> parseBuffer (std::size_t numBytes)
-    {
-        const char* data = buffer;
-        if (buffer == nullptr || numBytes > bufferBytes || ! start (data, numBytes))
-            return {};
-
-        if (data != buffer)
-            return feedInPieces (data, numBytes);
-
-        if (! tagAttributes.accepts (data, numBytes))
-            return {};
-
-        XML_ParseBuffer (parser, (int) numBytes, XML_TRUE);
-        return result();
-    }
-
-    std::unique_ptr<juce::XmlElement> parseInPieces (const char* data, std::size_t numBytes)
-    {
-        return start (data, numBytes) ? feedInPieces (data, numBytes) : nullptr;
-    }
-
-    // Text held elsewhere goes to the parser in pieces, so that it is not copied whole and a text
-    // refused early is never read to its end. The pieces double: a token that spans several (a long
-    // value) is scanned again from its start with each, at most about twice its length in all.
-    std::unique_ptr<juce::XmlElement> feedInPieces (const char* data, std::size_t numBytes)
-    {
-        std::size_t piece = 1 << 16;
-        for (std::size_t done = 0; root == nullptr && ! refused; done += piece, piece *= 2)
-        {
-            const auto size = std::min (piece, numBytes - done);
-            const auto last = done + size == numBytes;
-            if (! tagAttributes.accepts (data + done, size))
-                return {};
-            if (XML_Parse (parser, data + done, (int) size, last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK || last)
-                break;
-        }
-        return result();
-    }
-
-    const OutsideXmlLimits limits;
-    XML_Parser parser;
-    TagAttributeCounter tagAttributes { limits.maxAttributesPerElement };
-    std::string fromUtf16;
-    char* buffer = nullptr;
-    std::size_t bufferBytes = 0;
-    bool started = false, refused = false;
-    int elements = 0, attributes = 0;
-    std::unordered_map<std::string, juce::Identifier> names;
-    std::vector<OpenElement> open;
-    std::unique_ptr<juce::XmlElement> root;
+private:
+    const OutsideEncoding encoding;
+    TagAttributeCounter attributes;
 };
 
-OutsideXmlParser::OutsideXmlParser (const OutsideXmlLimits& limits) : state (std::make_unique<Parse> (limits)) {}
-
-OutsideXmlParser::~OutsideXmlParser() = default;
-
-char* OutsideXmlParser::getBuffer (std::size_t numBytes)
+bool startReading (ExpatTreeReader& reader, const OutsideTextExtent& text, const OutsideXmlLimits& limits)
 {
-    if (state->parser == nullptr || state->started || numBytes >= (std::size_t) std::numeric_limits<int>::max())
-        return nullptr;
-
-    state->buffer = static_cast<char*> (XML_GetBuffer (state->parser, (int) numBytes));
-    state->bufferBytes = state->buffer != nullptr ? numBytes : 0;
-    return state->buffer;
+    return decodesWithinLimits (text, limits) && reader.setEncoding (text.encoding == OutsideEncoding::windows1252);
 }
 
-std::unique_ptr<juce::XmlElement> OutsideXmlParser::parse (std::size_t numBytes)
+// Text held elsewhere goes to the reader in pieces, so that it is not copied whole and a text refused
+// early is never read to its end. The pieces double: a token that spans several (a long value) is
+// scanned again from its start with each, at most about twice its length in all.
+void readInPieces (ExpatTreeReader& reader, const OutsideTextExtent& text, const OutsideXmlLimits& limits)
 {
-    return state->parseBuffer (numBytes);
+    TextForExpat prepared (text.encoding, limits);
+    char held[maxHeldReferenceBytes];
+    std::size_t heldBytes = 0;
+    std::size_t piece = 1 << 16;
+    for (std::size_t done = 0;; piece *= 2)
+    {
+        const auto size = std::min (piece, text.numBytes - done);
+        const auto last = done + size == text.numBytes;
+        auto* buffer = reader.getBuffer (heldBytes + (isUtf16 (text.encoding) ? size / 2 * 3 : size));
+        if (buffer == nullptr)
+            return;
+
+        std::memcpy (buffer, held, heldBytes);
+        const auto copied = copyPiece (text.encoding, text.text + done, size, last, buffer + heldBytes);
+        if (! copied)
+            return;
+
+        done += copied->unitBytes;
+        const auto readable = prepared.prepare (buffer, heldBytes + copied->utf8Bytes, last, heldBytes);
+        if (! readable)
+            return;
+
+        std::memcpy (held, buffer + *readable, heldBytes);
+        if (! reader.read (*readable, last))
+            return;
+    }
 }
+
+// The stream's bytes in the reader's buffer, read no further than maxBytes: a file may grow, or be a
+// link to a device that never ends. The buffer starts at the stream's length and grows by half when the
+// stream gave more (a file replaced by a save while it was open).
+std::optional<std::size_t> readIntoBuffer (juce::InputStream& in, juce::int64 maxBytes, ExpatTreeReader& reader, char*& buffer)
+{
+    std::vector<char> grown;
+    auto capacity = (std::size_t) juce::jlimit ((juce::int64) 1, maxBytes, in.getTotalLength()) + 1;
+    buffer = reader.getBuffer (capacity);
+    std::size_t size = 0;
+    while (buffer != nullptr)
+    {
+        const auto read = in.read (buffer + size, (int) std::min (capacity - size, (std::size_t) (1 << 30)));
+        if (read <= 0)
+            return size;
+
+        size += (std::size_t) read;
+        if ((juce::int64) size > maxBytes)
+            return std::nullopt;
+
+        if (size == capacity)
+        {
+            grown.assign (buffer, buffer + size);
+            capacity = (std::size_t) std::min (maxBytes + 1, (juce::int64) (capacity + capacity / 2));
+            buffer = reader.getBuffer (capacity);
+            if (buffer != nullptr)
+                std::memcpy (buffer, grown.data(), size);
+            grown = {};
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const void* data, std::size_t numBytes, const OutsideXmlLimits& limits)
 {
     if (data == nullptr)
         return {};
 
-    return OutsideXmlParser::Parse (limits).parseInPieces (static_cast<const char*> (data), numBytes);
+    ExpatTreeReader reader (limits);
+    const auto text = findOutsideText (static_cast<const char*> (data), numBytes);
+    if (! startReading (reader, text, limits))
+        return {};
+
+    readInPieces (reader, text, limits);
+    return reader.takeDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml (juce::InputStream& in, juce::int64 maxBytes, const OutsideXmlLimits& limits)
+{
+    ExpatTreeReader reader (limits);
+    char* buffer = nullptr;
+    const auto size = readIntoBuffer (in, maxBytes, reader, buffer);
+    if (! size)
+        return {};
+
+    // UTF-16 goes to another reader as the UTF-8 it converts to, in pieces.
+    const auto text = findOutsideText (buffer, *size);
+    if (isUtf16 (text.encoding))
+        return parseOutsideXml (buffer, *size, limits);
+
+    if (! startReading (reader, text, limits))
+        return {};
+
+    std::size_t held = 0;
+    const auto readable = TextForExpat (text.encoding, limits).prepare (buffer, text.numBytes, true, held);
+    if (! readable)
+        return {};
+
+    reader.read (*readable, true);
+    return reader.takeDocumentElement();
 }
 
 juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
 {
-    juce::ValueTree tree (element.getTagName());
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        tree.setProperty (element.getAttributeName (i), element.getAttributeValue (i), nullptr);
+    // Each name of the element tree holds the text of a pooled identifier: the identifier made once for
+    // each text is found again by its address, where making it again would look the name up in the pool.
+    std::unordered_map<const void*, juce::Identifier> identifiers;
+    const auto identifierOf = [&] (const juce::String& name) -> const juce::Identifier&
+    {
+        const void* text = name.getCharPointer().getAddress();
+        if (const auto found = identifiers.find (text); found != identifiers.end())
+            return found->second;
+        return identifiers.emplace (text, juce::Identifier (name)).first->second;
+    };
 
-    for (const auto* child : element.getChildIterator())
-        tree.appendChild (valueTreeFromOutsideXml (*child), nullptr);
-    return tree;
+    std::function<juce::ValueTree (const juce::XmlElement&)> convert = [&] (const juce::XmlElement& xml)
+    {
+        juce::ValueTree tree (identifierOf (xml.getTagName()));
+        for (int i = 0; i < xml.getNumAttributes(); ++i)
+            tree.setProperty (identifierOf (xml.getAttributeName (i)), xml.getAttributeValue (i), nullptr);
+
+        for (const auto* child : xml.getChildIterator())
+            tree.appendChild (convert (*child), nullptr);
+        return tree;
+    };
+    return convert (element);
 }

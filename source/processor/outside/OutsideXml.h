@@ -9,46 +9,30 @@
 // with the text alone; the tree is built here, under caps, so no JUCE parser ever sees outside bytes.
 
 // What one document may hold before it is refused whole. Each cap lies far above what the plug-in
-// writes, and a writer that would pass one refuses to write (see fitsOutsideXmlLimits).
+// writes, and a writer that would pass one refuses to write (see fitsOutsideXmlLimits). Set every
+// field by name; a cap left at 0 refuses every document.
 struct OutsideXmlLimits
 {
-    int maxElements;
-    int maxAttributes;                  // in the whole document
-    int maxAttributesPerElement;
-    int maxDistinctNames;               // tag and attribute names, together
-    int maxNesting;
-    juce::int64 maxValueBytes;          // of one attribute value, decoded, in UTF-8
+    int maxElements = 0;
+    int maxAttributes = 0;                      // in the whole document
+    int maxAttributesPerElement = 0;
+    int maxDistinctNames = 0;                   // tag and attribute names, together
+    int maxNameBytes = 0;                       // of one name, in UTF-8
+    int maxNesting = 0;
+    juce::int64 maxValueBytes = 0;              // of one attribute value, decoded, in UTF-8
+    juce::int64 maxBytesAddedByDecoding = 0;    // to the whole text, read as UTF-8 (Windows-1252, UTF-16)
 };
 
 // The document element; null when the text is not well-formed XML, has a DTD, or passes a cap.
-// Text comments, processing instructions and CDATA are dropped: nothing the plug-in reads lives there.
+// Text, comments, processing instructions and CDATA are dropped: nothing the plug-in reads lives there.
 // What follows the document element is ignored. The bytes are UTF-16 when they start with its byte
 // order mark; otherwise they end at their first zero byte and are UTF-8 when that is valid (a byte
-// order mark allowed), else Windows-1252.
+// order mark allowed), else Windows-1252. The bytes are read where they are, in pieces.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const void* data, std::size_t numBytes, const OutsideXmlLimits& limits);
 
-// For a caller that reads the bytes itself: they go straight into the parser's own buffer, so the
-// document is held once. (parseOutsideXml hands text that is held already to the parser in pieces.)
-class OutsideXmlParser
-{
-public:
-    explicit OutsideXmlParser (const OutsideXmlLimits& limits);
-    ~OutsideXmlParser();
-
-    // Room for numBytes bytes, to be filled before parse; null when it cannot be had.
-    char* getBuffer (std::size_t numBytes);
-
-    // Parses the first numBytes bytes of the buffer, once.
-    std::unique_ptr<juce::XmlElement> parse (std::size_t numBytes);
-
-private:
-    struct Parse;
-    std::unique_ptr<Parse> state;
-
-    friend std::unique_ptr<juce::XmlElement> parseOutsideXml (const void*, std::size_t, const OutsideXmlLimits&);
-
-    JUCE_DECLARE_NON_COPYABLE (OutsideXmlParser)
-};
+// The same for the bytes of a stream, up to its end: null too when it holds more than maxBytes. The
+// bytes are read straight into the parser's own buffer, so the document is held once.
+std::unique_ptr<juce::XmlElement> parseOutsideXml (juce::InputStream& in, juce::int64 maxBytes, const OutsideXmlLimits& limits);
 
 // The element as a value tree: every attribute a text property, every child element a child. Unlike
 // juce::ValueTree::fromXml, no attribute name gives its value another meaning.

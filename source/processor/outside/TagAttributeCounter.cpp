@@ -13,6 +13,28 @@ void TagAttributeCounter::passOverUntil (const char* end) noexcept
     recent = 0;
 }
 
+void TagAttributeCounter::beginTag (Tag kind) noexcept
+{
+    state = State::inTag;
+    tag = kind;
+    attributes = 0;
+    previous = 0;
+}
+
+void TagAttributeCounter::endTag() noexcept
+{
+    state = State::text;
+    if (tag == Tag::start && previous != '/')
+        ++depth;
+    else if (tag == Tag::end)
+        --depth;
+    else if (tag == Tag::declaration)
+        return;
+
+    if (depth <= 0)
+        state = State::afterDocument;
+}
+
 bool TagAttributeCounter::accepts (const char* text, std::size_t numBytes) noexcept
 {
     for (std::size_t i = 0; i < numBytes; ++i)
@@ -27,34 +49,38 @@ bool TagAttributeCounter::accepts (const char* text, std::size_t numBytes) noexc
 
             case State::afterLess:
                 if (c == '?')
-                {
                     passOverUntil ("?>");
-                    break;
-                }
-                if (c == '!')
-                {
+                else if (c == '!')
                     state = State::afterBang;
-                    break;
+                else if (c == '/')
+                    beginTag (Tag::end);
+                else
+                {
+                    beginTag (Tag::start);
+                    --i;   // the tag's first character
                 }
-                state = State::inTag;
-                attributes = 0;
-                --i;   // the tag's first character
                 break;
 
             case State::afterBang:   // "<!--" opens a comment, "<![" a CDATA section, the rest a declaration
                 if (c == '-')
-                {
-                    passOverUntil ("-->");
-                    break;
-                }
-                if (c == '[')
-                {
+                    state = State::afterBangDash;
+                else if (c == '[')
                     passOverUntil ("]]>");
-                    break;
+                else
+                {
+                    beginTag (Tag::declaration);
+                    --i;
                 }
-                state = State::inTag;
-                attributes = 0;
-                --i;
+                break;
+
+            case State::afterBangDash:   // the "-->" that ends a comment follows its "<!--" whole
+                if (c == '-')
+                    passOverUntil ("-->");
+                else
+                {
+                    beginTag (Tag::declaration);
+                    --i;
+                }
                 break;
 
             case State::inTag:
@@ -69,8 +95,9 @@ bool TagAttributeCounter::accepts (const char* text, std::size_t numBytes) noexc
                 }
                 else if (c == '>')
                 {
-                    state = State::text;
+                    endTag();
                 }
+                previous = c;
                 break;
 
             case State::inQuotes:
@@ -83,6 +110,9 @@ bool TagAttributeCounter::accepts (const char* text, std::size_t numBytes) noexc
                 if ((recent & endMask) == endMark)
                     state = State::text;
                 break;
+
+            case State::afterDocument:
+                return true;
         }
     }
     return true;

@@ -9,11 +9,30 @@
 
 namespace
 {
-constexpr OutsideXmlLimits testLimits { 100, 200, 8, 20, 6, 1000 };
+constexpr OutsideXmlLimits testLimits = []
+{
+    OutsideXmlLimits limits;
+    limits.maxElements = 100;
+    limits.maxAttributes = 200;
+    limits.maxAttributesPerElement = 8;
+    limits.maxDistinctNames = 20;
+    limits.maxNameBytes = 16;
+    limits.maxNesting = 6;
+    limits.maxValueBytes = 1000;
+    limits.maxBytesAddedByDecoding = 100;
+    return limits;
+}();
 
+// Read as held bytes, in pieces, and again from a stream, whole: both must agree.
 std::unique_ptr<juce::XmlElement> parse (const std::string& text, const OutsideXmlLimits& limits = testLimits)
 {
-    return parseOutsideXml (text.data(), text.size(), limits);
+    auto held = parseOutsideXml (text.data(), text.size(), limits);
+    juce::MemoryInputStream in (text.data(), text.size(), false);
+    const auto streamed = parseOutsideXml (in, (juce::int64) text.size(), limits);
+    EXPECT_EQ (held == nullptr, streamed == nullptr) << text.substr (0, 80);
+    if (held != nullptr && streamed != nullptr)
+        EXPECT_TRUE (held->isEquivalentTo (streamed.get(), false)) << text.substr (0, 80);
+    return held;
 }
 
 std::string repeated (const std::string& text, int count)
@@ -40,6 +59,16 @@ std::string distinctTags (int count)
     for (int i = 0; i < count; ++i)
         text += "<t" + std::to_string (i) + "/>";
     return text;
+}
+
+std::string utf16 (bool bigEndian, const char* utf8)
+{
+    juce::MemoryOutputStream out;
+    out.writeShort ((short) (bigEndian ? 0xfffe : 0xfeff));   // written little-endian: FE FF or FF FE
+    const auto text = juce::String::fromUTF8 (utf8);
+    for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
+        bigEndian ? out.writeShortBigEndian ((short) *unit) : out.writeShort ((short) *unit);
+    return std::string ((const char*) out.getData(), out.getDataSize());
 }
 
 // JUCE's own reading of trusted text, without the text elements that the reader here drops.
@@ -114,7 +143,11 @@ TEST (OutsideXml, RefusesWhatIsNotWellFormedOrPassesACap)
         { "a stray ampersand", "<r>fish & chips;</r>" },
         { "an unknown entity", "<r a=\"&x;\"/>" },
         { "a reference to character 0", "<r a=\"&#0;\"/>" },
-        { "a reference to a control character", "<r a=\"&#1;\"/>" },
+        { "a reference to a control character in Windows-1252 text", "<r a=\"\xe9&#1;\"/>" },
+        { "a name one byte too long", "<r " + std::string ((size_t) testLimits.maxNameBytes + 1, 'n') + "=\"\"/>" },
+        { "a tag name one byte too long", "<" + std::string ((size_t) testLimits.maxNameBytes + 1, 't') + "/>" },
+        { "UTF-16 that grows one byte too many as UTF-8", utf16 (false, ("<r a=\"" + repeated ("\xe6\xbc\xa2", (int) testLimits.maxBytesAddedByDecoding + 20) + "\"/>").c_str()) },
+        { "Windows-1252 that grows one byte too many as UTF-8", "<r a=\"" + repeated ("\x80", (int) testLimits.maxBytesAddedByDecoding / 2 + 1) + "\"/>" },
         { "a reference beyond Unicode", "<r a=\"&#x110000;\"/>" },
         { "a blank after <", "< r/>" },
         { "mismatched tags", "<r><a></b></r>" },
@@ -128,6 +161,9 @@ TEST (OutsideXml, RefusesWhatIsNotWellFormedOrPassesACap)
     EXPECT_NE (parse ("<r>" + repeated ("<a/>", testLimits.maxElements - 1) + "</r>"), nullptr) << "the most elements";
     EXPECT_NE (parse ("<r>" + distinctTags (testLimits.maxDistinctNames - 1) + "</r>"), nullptr) << "the most names";
     EXPECT_NE (parse ("<r a=\"" + repeated ("&amp;", (int) testLimits.maxValueBytes) + "\"/>"), nullptr) << "the longest value";
+    EXPECT_NE (parse ("<r " + std::string ((size_t) testLimits.maxNameBytes, 'n') + "=\"\"/>"), nullptr) << "the longest name";
+    EXPECT_NE (parse ("<r a=\"" + repeated ("\x80", (int) testLimits.maxBytesAddedByDecoding / 2) + "\"/>"), nullptr)
+        << "Windows-1252 that grows the most";
 }
 
 TEST (OutsideXml, NoAttributeNameGivesItsValueAnotherMeaning)
@@ -146,21 +182,12 @@ TEST (OutsideXml, NoAttributeNameGivesItsValueAnotherMeaning)
 
 TEST (OutsideXml, BytesAreUtf8OrWindows1252UpToAZeroByteOrUtf16WithItsMark)
 {
-    const auto utf16 = [] (bool bigEndian, const char* utf8)
-    {
-        juce::MemoryOutputStream out;
-        out.writeShort ((short) (bigEndian ? 0xfffe : 0xfeff));   // written little-endian: FE FF or FF FE
-        const auto text = juce::String::fromUTF8 (utf8);
-        for (auto* unit = text.toUTF16().getAddress(); *unit != 0; ++unit)
-            bigEndian ? out.writeShortBigEndian ((short) *unit) : out.writeShort ((short) *unit);
-        return std::string ((const char*) out.getData(), out.getDataSize());
-    };
-
     const std::pair<std::string, const char*> cases[] = {
         { "<r a=\"Kick \xc3\xa9\"/>", "Kick \xc3\xa9" },
         { "\xef\xbb\xbf<r a=\"Kick \xc3\xa9\"/>", "Kick \xc3\xa9" },
         { "<r a=\"caf\xe9\"/>", "caf\xc3\xa9" },
         { "<r a=\"\xe2\x82\"/>", "\xc3\xa2\xe2\x80\x9a" },
+        { "<r a=\"\x81\x8d\x8f\x90\x9d\"/>", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d" },
         { "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"x\"/>", "x" },
         { std::string ("<r a=\"ab\"/>\0\xff<junk", 15), "ab" },
         { utf16 (false, "<r a=\"Kit \xf0\x9f\xa5\x81\"/>"), "Kit \xf0\x9f\xa5\x81" },
@@ -190,11 +217,13 @@ TEST (OutsideXml, AWriterChecksWhatTheReaderWouldRefuse)
     for (int i = 1; i < testLimits.maxNesting + 1; ++i)
         parent = parent->createNewChildElement ("a");
 
-    for (const auto* element : { &withValue, &withControl, &deep })
-    {
+    auto withLongName = root;
+    withLongName.setAttribute (juce::String::repeatedString ("n", testLimits.maxNameBytes + 1), "1");
+
+    for (const auto* element : { &withValue, &withControl, &deep, &withLongName })
         EXPECT_FALSE (fitsOutsideXmlLimits (measureWrittenElement (*element), testLimits));
+    for (const auto* element : { &withValue, &deep, &withLongName })
         EXPECT_EQ (parse (element->toString().toStdString()), nullptr);
-    }
 }
 
 TEST (OutsideXml, ADeeplyNestedStateOrKitFileChangesNothing)
@@ -215,4 +244,58 @@ TEST (OutsideXml, ADeeplyNestedStateOrKitFileChangesNothing)
     const auto kit = currentTestHome().getChildFile ("deep.v52kit");
     kit.replaceWithText ("<VANTREL52_KIT>" + nested (300000) + "</VANTREL52_KIT>");
     EXPECT_EQ (readLibraryFile (kit), nullptr);
+}
+
+TEST (OutsideXml, ReferencesToCharactersXmlCannotCarryReadAsTheReplacementCharacter)
+{
+    const auto replacement = "\xef\xbf\xbd";
+    const std::pair<std::string, std::string> cases[] = {
+        { "Cr&#8;me.v", std::string ("Cr") + replacement + "me.v" },
+        { "&#55357;&#56832;", std::string (replacement) + replacement },
+        { "&#65534;", replacement },
+        { "&#65535;", replacement },
+        { "&#x1;", replacement },
+        { "&#xDFFF;", replacement },
+        { "&#00000000000000000001;", replacement },
+        { "&#x00000000000000000041;&#0065;&#9;&#x1F941;", "AA\t\xf0\x9f\xa5\x81" },
+        { "&amp;#1;", "&#1;" },
+    };
+
+    // Each reference falls across the end of the first piece that held bytes go to the parser in, at
+    // every byte.
+    constexpr std::size_t firstPiece = 1 << 16;
+    for (const auto& [value, read] : cases)
+    {
+        const std::string before = "<PARAMS kitName=\"";
+        for (std::size_t cut = 0; cut <= value.size(); ++cut)
+        {
+            const auto padding = firstPiece - cut - before.size() - std::string ("<r>").size();
+            const auto text = "<r>" + std::string (padding, 'p') + before + value + "\"/></r>";
+            ASSERT_EQ (text.find (value), firstPiece - cut);
+            const auto root = parse (text);
+            ASSERT_NE (root, nullptr) << value << " cut at " << cut;
+            EXPECT_EQ (root->getChildElement (0)->getStringAttribute ("kitName"), juce::String::fromUTF8 (read.c_str()))
+                << value << " cut at " << cut;
+        }
+    }
+}
+
+TEST (OutsideXml, WhatFollowsTheDocumentElementOrLiesInACommentIsNotCounted)
+{
+    std::string manyAttributes = "<x";
+    for (int i = 0; i <= testLimits.maxAttributesPerElement; ++i)
+        manyAttributes += " a" + std::to_string (i) + "=\"\"";
+    manyAttributes += "/>";
+
+    const std::string documents[] = {
+        "<r/>" + manyAttributes,
+        "<r><a/></r>" + manyAttributes,
+        "<r><!---><x " + std::string ((size_t) testLimits.maxAttributesPerElement + 1, '=') + "--></r>",
+    };
+    for (const auto& text : documents)
+        EXPECT_NE (parse (text), nullptr) << text;
+
+    const auto kit = currentTestHome().getChildFile ("after.v52kit");
+    kit.replaceWithText ("<VANTREL52_KIT/>" + manyAttributes);
+    EXPECT_NE (readLibraryFile (kit), nullptr);
 }

@@ -38,6 +38,12 @@ TEST (TagAttributeCounter, RefusesATagOfTooManyAttributesWhereverItStands)
         { "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- -- - = = = = --->" "<r" + attributes (3) + "/>", true },
         { "<!DOCTYPE r SYSTEM \"a=b\" e=f g=h i=j k=l><r/>", false },
         { "<r>" + std::string (1000, '=') + "</r>", true },
+        { "<r/><x" + attributes (4) + "/>", true },
+        { "<?xml version=\"1.0\"?><!DOCTYPE r><r><a/><b></b></r><x" + attributes (4) + "/>", true },
+        { "<r><a/></r><x" + attributes (4) + "/>", true },
+        { "<r><a/><x" + attributes (4) + "/></r>", false },
+        { "<r><!---><x " + std::string (4, '=') + "--></r>", true },
+        { "<r><!----><x" + attributes (4) + "/></r>", false },
     };
     for (const auto& [text, accepted] : cases)
         EXPECT_EQ (accepts (text, 3), accepted) << text;
