@@ -14,7 +14,7 @@
 // A kit's file name may be any bytes the system allows: from an archive made on a Latin-1 system, in
 // CESU-8, with controls or characters XML cannot carry. Each such kit is listed under the one form of
 // its name, loads as the current kit and as both morph kits, comes back with a saved state, goes into
-// a pack and back, and is saved over through its own file.
+// a pack and back, and is saved over through its own file; so is a sound of that name.
 
 namespace
 {
@@ -156,6 +156,20 @@ TEST (NamesFromFiles, AKitOfAnyFileNameLoadsIsRestoredExportedAndSavedOverItself
         EXPECT_EQ (saved.toStdString(), kitPath);
         EXPECT_EQ (countKitFiles (packPath), 1);
         EXPECT_EQ (processor.kitLibrary.userKits.size(), 1u);
+
+        // A sound of that name, saved under its listed name: its own file is replaced.
+        {
+            const auto sounds = pathBytes (KitLibrary::getSoundsFolder (0));
+            ASSERT_NE (processor.kitLibrary.saveSound (0, "seed"), "");
+            const auto soundPath = sounds + "/" + name + ".v52sound";
+            moveTo (KitLibrary::getSoundFile (0, "seed"), soundPath);
+            const auto listed = processor.kitLibrary.listSounds (0);
+            ASSERT_EQ (listed.size(), 1u);
+            EXPECT_EQ (listed[0].name, carried);
+            EXPECT_TRUE (processor.kitLibrary.loadSound (1, listed[0].file));
+            EXPECT_EQ (processor.kitLibrary.saveSound (0, listed[0].name).toStdString(), soundPath);
+            EXPECT_EQ (processor.kitLibrary.listSounds (0).size(), 1u);
+        }
 
         // Its pack exported and imported again: the imported kit loads as it was saved.
         const auto exported = processor.kitLibrary.exportPack (carried, currentTestHome().getChildFile ("out.v52pack"));
