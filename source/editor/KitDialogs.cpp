@@ -102,7 +102,7 @@ void VantrelAudioProcessorEditor::saveKitAction (const juce::String& kitName, co
     // Replace or Delete Current Kit acts on this file.
     const int saved = audioProcessor.findKitByFile (juce::File (savedPath));
     audioProcessor.currentKitIndex = saved;
-    audioProcessor.currentKitName = saved >= 0 ? audioProcessor.getKitName (saved) : kitName;
+    audioProcessor.currentKitName = saved >= 0 ? audioProcessor.getKitName (saved) : toLibraryName (kitName);
 }
 
 void VantrelAudioProcessorEditor::confirmDeleteCurrentKit()

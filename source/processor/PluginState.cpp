@@ -156,7 +156,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (hostCallLock);
     auto tree = parameters.copyState();
-    tree.setProperty ("kitName", currentKitName, nullptr);
+    tree.setProperty ("kitName", withCharactersXmlCarries (currentKitName), nullptr);
     tree.setProperty ("currentKit", currentKitIndex, nullptr);
     tree.setProperty ("morphA", getKitName (morphA), nullptr);
     tree.setProperty ("morphB", getKitName (morphB), nullptr);
