@@ -135,17 +135,18 @@ std::string longNames (const std::string& tag, std::size_t bytes)
     return text + "</" + tag + ">";
 }
 
-// Elements of 64 attributes, each value "piece" repeated to fill the bytes evenly.
+// Four elements of 64 attributes, each value "piece" repeated to fill the bytes evenly: expat holds a
+// tag's values whole, decoded, before it hands the tag on.
 std::string valuesOf (const std::string& tag, std::size_t bytes, const std::string& piece)
 {
-    const auto valueBytes = bytes / 64 / 64 / piece.size() * piece.size();
+    const auto valueBytes = (bytes - 4 * 64 * 32) / 4 / 64 / piece.size() * piece.size();
     std::string value;
     while (value.size() < valueBytes)
         value += piece;
 
     std::string text = "<" + tag + ">";
     text.reserve (bytes + 16);
-    while (text.size() + 64 * (value.size() + 8) < bytes)
+    for (int element = 0; element < 4; ++element)
     {
         text += "<e";
         for (int a = 0; a < 64; ++a)

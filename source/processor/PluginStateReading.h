@@ -11,7 +11,7 @@
 // block the plug-in writes holds its parameters and names and eleven of the longest stored samples at
 // the highest rate, each as long as its text may be (a longer text is encoded again when it is read).
 inline constexpr juce::int64 largestStoredSampleTextBytes = maxEncodedSampleTextBytes (maxStoredSampleFrames);
-inline constexpr juce::int64 parameterAndNameBytes = 1024 * 1024;   // the parameters take about 15 kB
+inline constexpr juce::int64 parameterAndNameBytes = 1024 * 1024;   // far above what the parameters take
 inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSampleTextBytes + parameterAndNameBytes;
 
 // Twice that, so that a block the plug-in wrote, with what a later version may add, is always read. A

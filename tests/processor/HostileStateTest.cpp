@@ -221,3 +221,19 @@ TEST (HostileState, AttributesNamedAsBinaryDataStayText)
         EXPECT_TRUE (text.contains (juce::String ("base64:x=\"") + value + "\""));
     }
 }
+
+TEST (HostileState, AStateNamingCharactersXmlCannotCarryIsRestored)
+{
+    // JUCE's writer writes such characters as references, as it wrote names taken from file names.
+    const auto block = stateBlock ("<PARAMS kitName=\"Cr&#8;me.v\" morphA=\"cesu&#55357;&#56832;\" morphB=\"x&#65534;\">"
+                                   "<PARAM id=\"KICK_TUNE\" value=\"5.0\"/></PARAMS>");
+    VantrelAudioProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (kickTune (processor), 5.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("kitName"), juce::String::fromUTF8 ("Cr\xef\xbf\xbdme.v"));
+}

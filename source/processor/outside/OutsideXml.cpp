@@ -37,32 +37,13 @@ std::optional<ConvertedUtf16> copyPiece (OutsideEncoding encoding, const char* p
     return ConvertedUtf16 { numBytes, numBytes };
 }
 
-// The text of each piece, once in the reader's buffer, goes on as expat is to read it: references to
-// characters XML cannot carry rewritten, then every tag's attributes counted.
-class TextForExpat
+// JUCE's writer writes ASCII alone, so no document it wrote is read as Windows-1252, and that code page
+// has no U+FFFD: there references to characters XML cannot carry stay as they are, for expat to refuse.
+RewrittenReferences rewriteReferences (OutsideEncoding encoding, char* text, std::size_t numBytes, bool last)
 {
-public:
-    TextForExpat (OutsideEncoding encodingIn, const OutsideXmlLimits& limits)
-        : encoding (encodingIn), attributes (limits.maxAttributesPerElement) {}
-
-    // How many bytes at the start of text the reader may read; nothing when a tag holds too many
-    // attributes. Held bytes stay after those, to come first in the next piece.
-    std::optional<std::size_t> prepare (char* text, std::size_t numBytes, bool last, std::size_t& held)
-    {
-        // JUCE's writer writes ASCII alone, so no document it wrote is read as Windows-1252, and that
-        // code page has no U+FFFD: there such references stay as they are, for expat to refuse.
-        const auto rewritten = encoding == OutsideEncoding::windows1252 ? RewrittenReferences { numBytes, 0 }
-                                                                         : rewriteUncarriedReferences (text, numBytes, last);
-        held = rewritten.held;
-        if (! attributes.accepts (text, rewritten.readable))
-            return std::nullopt;
-        return rewritten.readable;
-    }
-
-private:
-    const OutsideEncoding encoding;
-    TagAttributeCounter attributes;
-};
+    return encoding == OutsideEncoding::windows1252 ? RewrittenReferences { numBytes, 0 }
+                                                    : rewriteUncarriedReferences (text, numBytes, last);
+}
 
 bool startReading (ExpatTreeReader& reader, const OutsideTextExtent& text, const OutsideXmlLimits& limits)
 {
@@ -74,7 +55,7 @@ bool startReading (ExpatTreeReader& reader, const OutsideTextExtent& text, const
 // scanned again from its start with each, at most about twice its length in all.
 void readInPieces (ExpatTreeReader& reader, const OutsideTextExtent& text, const OutsideXmlLimits& limits)
 {
-    TextForExpat prepared (text.encoding, limits);
+    TagAttributeCounter attributes (limits.maxAttributesPerElement);
     char held[maxHeldReferenceBytes];
     std::size_t heldBytes = 0;
     std::size_t piece = 1 << 16;
@@ -92,13 +73,27 @@ void readInPieces (ExpatTreeReader& reader, const OutsideTextExtent& text, const
             return;
 
         done += copied->unitBytes;
-        const auto readable = prepared.prepare (buffer, heldBytes + copied->utf8Bytes, last, heldBytes);
-        if (! readable)
+        const auto rewritten = rewriteReferences (text.encoding, buffer, heldBytes + copied->utf8Bytes, last);
+        heldBytes = rewritten.held;
+        std::memcpy (held, buffer + rewritten.readable, heldBytes);
+        if (! attributes.accepts (buffer, rewritten.readable) || ! reader.read (rewritten.readable, last))
             return;
+    }
+}
 
-        std::memcpy (held, buffer + *readable, heldBytes);
-        if (! reader.read (*readable, last))
+// Text that lies in the reader's buffer already, rewritten, is read there in pieces as they double, so
+// that a text refused early is not counted to its end either.
+void readInPlace (ExpatTreeReader& reader, char* text, std::size_t numBytes, const OutsideXmlLimits& limits)
+{
+    TagAttributeCounter attributes (limits.maxAttributesPerElement);
+    std::size_t piece = 1 << 16;
+    for (std::size_t done = 0;; piece *= 2)
+    {
+        const auto size = std::min (piece, numBytes - done);
+        const auto last = done + size == numBytes;
+        if (reader.getBuffer (size) != text + done || ! attributes.accepts (text + done, size) || ! reader.read (size, last))
             return;
+        done += size;
     }
 }
 
@@ -165,12 +160,7 @@ std::unique_ptr<juce::XmlElement> parseOutsideXml (juce::InputStream& in, juce::
     if (! startReading (reader, text, limits))
         return {};
 
-    std::size_t held = 0;
-    const auto readable = TextForExpat (text.encoding, limits).prepare (buffer, text.numBytes, true, held);
-    if (! readable)
-        return {};
-
-    reader.read (*readable, true);
+    readInPlace (reader, buffer, rewriteReferences (text.encoding, buffer, text.numBytes, true).readable, limits);
     return reader.takeDocumentElement();
 }
 
@@ -190,7 +180,7 @@ juce::ValueTree valueTreeFromOutsideXml (const juce::XmlElement& element)
     std::function<juce::ValueTree (const juce::XmlElement&)> convert = [&] (const juce::XmlElement& xml)
     {
         juce::ValueTree tree (identifierOf (xml.getTagName()));
-        for (int i = 0; i < xml.getNumAttributes(); ++i)
+        for (int i = 0, count = xml.getNumAttributes(); i < count; ++i)
             tree.setProperty (identifierOf (xml.getAttributeName (i)), xml.getAttributeValue (i), nullptr);
 
         for (const auto* child : xml.getChildIterator())

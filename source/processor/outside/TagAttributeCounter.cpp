@@ -1,5 +1,7 @@
 #include "processor/outside/TagAttributeCounter.h"
 
+#include <cstring>
+
 void TagAttributeCounter::passOverUntil (const char* end) noexcept
 {
     state = State::passingOver;
@@ -45,6 +47,10 @@ bool TagAttributeCounter::accepts (const char* text, std::size_t numBytes) noexc
             case State::text:
                 if (c == '<')
                     state = State::afterLess;
+                else if (const auto* less = std::memchr (text + i, '<', numBytes - i))
+                    i = (std::size_t) (static_cast<const char*> (less) - text) - 1;
+                else
+                    return true;
                 break;
 
             case State::afterLess:
@@ -103,6 +109,10 @@ bool TagAttributeCounter::accepts (const char* text, std::size_t numBytes) noexc
             case State::inQuotes:
                 if (c == quote)
                     state = State::inTag;
+                else if (const auto* end = std::memchr (text + i, quote, numBytes - i))
+                    i = (std::size_t) (static_cast<const char*> (end) - text) - 1;
+                else
+                    return true;
                 break;
 
             case State::passingOver:

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // Counts the attributes of each tag in XML text, piece by piece, before expat reads it. Expat gathers a
-// tag's attributes whole before it hands the tag on, holding some fifty bytes for each and checking them
-// against each other: a tag of millions of attributes would cost many times its size before any cap
+// tag's attributes whole before it hands the tag on, holding many bytes for each and checking them
+// against each other: a tag of ever new attributes would cost many times its size before any cap
 // could refuse it. An "=" outside quotes within a tag counts as an attribute; comments, CDATA sections
 // and processing instructions are passed over where expat passes over them, and what follows the
 // document element is not read, as expat does not read it. The text is UTF-8 or Windows-1252, whose

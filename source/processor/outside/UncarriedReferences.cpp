@@ -1,5 +1,7 @@
 #include "processor/outside/UncarriedReferences.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr unsigned long largestCharacter = 0x10ffff;
@@ -29,13 +31,23 @@ RewrittenReferences rewriteUncarriedReferences (char* text, std::size_t numBytes
     std::size_t out = 0;
     for (std::size_t in = 0; in < numBytes;)
     {
-        if (text[in] != '&' || in + 1 == numBytes || text[in + 1] != '#')
+        // The text up to the next '&' moves as it is (it stays where it is until a rewrite shortened it).
+        const auto* ampersand = static_cast<const char*> (std::memchr (text + in, '&', numBytes - in));
+        const auto plain = (ampersand != nullptr ? (std::size_t) (ampersand - text) : numBytes) - in;
+        if (out != in)
+            std::memmove (text + out, text + in, plain);
+        out += plain;
+        in += plain;
+        if (in == numBytes)
+            break;
+
+        if (in + 1 == numBytes && ! last)
         {
-            if (text[in] == '&' && in + 1 == numBytes && ! last)
-            {
-                text[out] = '&';
-                return { out, 1 };
-            }
+            text[out] = '&';
+            return { out, 1 };
+        }
+        if (in + 1 == numBytes || text[in + 1] != '#')
+        {
             text[out++] = text[in++];
             continue;
         }
