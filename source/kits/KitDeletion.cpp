@@ -1,5 +1,6 @@
 #include "kits/KitLibrary.h"
 
+#include "kits/FolderListing.h"
 #include "kits/UserTrash.h"
 
 bool KitLibrary::deleteKit (int userKitIndex)
@@ -14,7 +15,7 @@ bool KitLibrary::deleteKit (int userKitIndex)
 
     // A pack folder goes with its last kit (deleteFile removes a folder only while it is empty).
     if (! folder.getFullPathName().equalsIgnoreCase (getKitsFolder().getFullPathName())
-        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        && isListedSafelyByJuce (folder) && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
         folder.deleteFile();
 
     rescanKits();

@@ -1,5 +1,6 @@
 #include "kits/KitLibrary.h"
 
+#include "kits/FolderListing.h"
 #include "kits/LeftoverTemporaries.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
@@ -8,8 +9,6 @@
 #include "processor/FileNameBytes.h"
 
 #include <algorithm>
-#include <map>
-#include <string>
 
 namespace
 {
@@ -23,37 +22,13 @@ bool comesBefore (const KitEntry& a, const KitEntry& b)
     return a.file.getFullPathName() < b.file.getFullPathName();
 }
 
-// A file the library lists, and the folder holding it as the walk found it.
-struct ListedFile
-{
-    juce::File file;
-    juce::File folder;
-};
-
 // Every file directly in (or below) a folder with the given extension in any letter case, that the
-// library can read (no pipe or device named like a kit); a symbolic link that leads back up the tree
-// is not followed. Each file's folder is one the walk found, never one cut from the file's path.
+// library can read (no pipe or device named like a kit).
 std::vector<ListedFile> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
 {
-    std::map<std::string, juce::File> folders { { folder.getFullPathName().toStdString(), folder } };
-    juce::Array<juce::File> files;
-    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, recursive, "*",
-                                                   juce::File::FollowSymlinks::noCycles))
-    {
-        if (file.isDirectory())
-            folders.emplace (file.getFullPathName().toStdString(), file);
-        else if (hasExtensionInBytes (file, extension) && isFileWithContent (file))
-            files.add (file);
-    }
-
-    std::vector<ListedFile> found;
-    const auto separator = (char) juce::File::getSeparatorChar();
-    for (const auto& file : files)
-    {
-        const auto path = file.getFullPathName().toStdString();
-        if (const auto holding = folders.find (path.substr (0, path.find_last_of (separator))); holding != folders.end())
-            found.push_back ({ file, holding->second });
-    }
+    auto found = listFilesWithExtension (folder, extension, recursive);
+    found.erase (std::remove_if (found.begin(), found.end(), [] (const ListedFile& listed) { return ! isFileWithContent (listed.file); }),
+                 found.end());
     return found;
 }
 
