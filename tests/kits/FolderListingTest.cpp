@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 namespace
 {
@@ -36,13 +36,14 @@ TEST (FolderListing, AFolderJuceCannotListIsLeftOutAndTheRestIsListed)
     VANTREL_LINUX_ONLY ("file names of any bytes");
     const auto root = currentTestHome().getChildFile ("Kits");
     const auto top = root.getFullPathName().toStdString();
+    std::error_code ignored;
     for (const auto* folder : { "", "/Pack", "/Caf\xe9", "/Odd", "/Pack/Deeper" })
-        ::mkdir ((top + folder).c_str(), 0755);
+        std::filesystem::create_directory (top + folder, ignored);
     const auto overlong = top + "/Odd/overlong\xc0\x80\xc0\x80\xc0\x80\xc0\x80\xc0\x80.v52kit";
     for (const auto* file : { "/a.v52kit", "/b.txt", "/Pack/c.V52KIT", "/Caf\xe9/d.v52kit", "/Pack/Deeper/e.v52kit", "/Odd/f.v52kit" })
         writeFileAt (top + file);
     writeFileAt (overlong);
-    ::symlink ((top + "/Pack").c_str(), (top + "/Pack/Deeper/loop").c_str());
+    std::filesystem::create_directory_symlink (top + "/Pack", top + "/Pack/Deeper/loop", ignored);
 
     EXPECT_TRUE (isListedSafelyByJuce (root));
     EXPECT_FALSE (isListedSafelyByJuce (root.getChildFile ("Odd")));

@@ -8,8 +8,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 // A kit's file name may be any bytes the system allows: from an archive made on a Latin-1 system, in
 // CESU-8, with controls or characters XML cannot carry. Each such kit is listed under the one form of
@@ -26,7 +26,8 @@ std::string pathBytes (const juce::File& file)
 // Makes files and folders by their bytes, as an unpacked archive does, without JUCE's path functions.
 void makeFolderAt (const std::string& path)
 {
-    ::mkdir (path.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::create_directory (path, ignored);
 }
 
 void moveTo (const juce::File& file, const std::string& path)

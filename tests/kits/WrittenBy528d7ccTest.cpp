@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 // Files that the build 528d7cc wrote (tests/data/written-by-528d7cc, README there) for a user whose
 // kits and sample came from Latin-1 file names: each loads with every value it holds.
@@ -61,7 +61,8 @@ void putLatin1Kits()
 {
     const auto pack = KitLibrary::getKitsFolder().getFullPathName().toStdString() + "/B\xe4sse";
     KitLibrary::getKitsFolder().createDirectory();
-    ::mkdir (pack.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::create_directory (pack, ignored);
     for (const auto* name : { "/Cr\xe8me.v52kit", "/N\xfc.v52kit" })
         ASSERT_TRUE (fixture ("kit.v52kit").copyFileTo (juce::File (juce::String (juce::CharPointer_UTF8 ((pack + name).c_str())))));
 }
