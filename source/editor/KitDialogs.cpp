@@ -76,7 +76,7 @@ void VantrelAudioProcessorEditor::saveKitDialogFinished (const juce::String& typ
         return;
     }
 
-    if (KitLibrary::getKitFile (pack, name).existsAsFile())
+    if (audioProcessor.kitLibrary.fileForKit (pack, name).existsAsFile())
     {
         const auto question = quoted (name) + " already exists in the pack " + quoted (pack) + ". Replace it?";
         askToConfirm (*this, "Replace Kit?", question, "Replace", [this, name, pack] { saveKitAction (name, pack); });
@@ -102,7 +102,7 @@ void VantrelAudioProcessorEditor::saveKitAction (const juce::String& kitName, co
     // Replace or Delete Current Kit acts on this file.
     const int saved = audioProcessor.findKitByFile (juce::File (savedPath));
     audioProcessor.currentKitIndex = saved;
-    audioProcessor.currentKitName = saved >= 0 ? audioProcessor.getKitName (saved) : kitName;
+    audioProcessor.currentKitName = saved >= 0 ? audioProcessor.getKitName (saved) : toLibraryName (kitName);
 }
 
 void VantrelAudioProcessorEditor::confirmDeleteCurrentKit()

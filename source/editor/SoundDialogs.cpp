@@ -39,7 +39,7 @@ void VantrelAudioProcessorEditor::saveSoundDialogFinished (int drum, const juce:
     if (name.isEmpty())
         return;
 
-    if (KitLibrary::getSoundFile (drum, name).existsAsFile())
+    if (audioProcessor.kitLibrary.fileForSound (drum, name).existsAsFile())
     {
         juce::Component::SafePointer<VantrelAudioProcessorEditor> editor (this);
         askToConfirm (*this, "Replace Sound?", "\"" + name + "\" already exists. Replace it?", "Replace",

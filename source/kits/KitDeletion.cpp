@@ -1,5 +1,6 @@
 #include "kits/KitLibrary.h"
 
+#include "kits/FolderListing.h"
 #include "kits/UserTrash.h"
 
 bool KitLibrary::deleteKit (int userKitIndex)
@@ -8,13 +9,13 @@ bool KitLibrary::deleteKit (int userKitIndex)
         return false;
 
     // Only into the trash: a kit that cannot go there stays where it is.
-    const auto file = userKits[(size_t) userKitIndex].file;
-    const bool trashed = moveToUserTrash (file);
+    const auto& kit = userKits[(size_t) userKitIndex];
+    const auto folder = kit.folder;
+    const bool trashed = moveToUserTrash (kit.file);
 
     // A pack folder goes with its last kit (deleteFile removes a folder only while it is empty).
-    const auto folder = file.getParentDirectory();
     if (! folder.getFullPathName().equalsIgnoreCase (getKitsFolder().getFullPathName())
-        && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+        && isListedSafelyByJuce (folder) && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
         folder.deleteFile();
 
     rescanKits();

@@ -1,10 +1,12 @@
 #include "kits/KitLibrary.h"
 
+#include "kits/FolderListing.h"
 #include "kits/LeftoverTemporaries.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
 #include "kits/PlainParameterValue.h"
 #include "processor/DrumVocabulary.h"
+#include "processor/FileNameBytes.h"
 
 #include <algorithm>
 #include <set>
@@ -22,15 +24,12 @@ bool comesBefore (const KitEntry& a, const KitEntry& b)
 }
 
 // Every file directly in (or below) a folder with the given extension in any letter case, that the
-// library can read (no pipe or device named like a kit); a symbolic link that leads back up the tree
-// is not followed.
-juce::Array<juce::File> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
+// library can read (no pipe or device named like a kit).
+std::vector<ListedFile> findFilesWithExtension (const juce::File& folder, const char* extension, bool recursive)
 {
-    juce::Array<juce::File> found;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, recursive, "*",
-                                                   juce::File::FollowSymlinks::noCycles))
-        if (file.hasFileExtension (extension) && isFileWithContent (file))
-            found.add (file);
+    auto found = listFilesWithExtension (folder, extension, recursive);
+    found.erase (std::remove_if (found.begin(), found.end(), [] (const ListedFile& listed) { return ! isFileWithContent (listed.file); }),
+                 found.end());
     return found;
 }
 
@@ -115,12 +114,11 @@ void KitLibrary::rescanKits()
     const auto kitsFolder = getKitsFolder();
     if (kitsFolder.isDirectory())
     {
-        for (const auto& file : findFilesWithExtension (kitsFolder, kitFileExtension, true))
+        for (const auto& [file, folder] : findFilesWithExtension (kitsFolder, kitFileExtension, true))
         {
-            const auto folder = file.getParentDirectory();
             const bool directlyInKits = folder.getFullPathName().equalsIgnoreCase (kitsFolder.getFullPathName());
-            userKits.push_back ({ directlyInKits ? juce::String (defaultPackName) : folder.getFileName(),
-                                  file.getFileNameWithoutExtension(), file });
+            userKits.push_back ({ directlyInKits ? juce::String (defaultPackName) : carriedFileName (folder),
+                                  carriedFileStem (file), file, folder });
         }
         std::sort (userKits.begin(), userKits.end(), comesBefore);
     }
@@ -159,6 +157,44 @@ juce::File KitLibrary::getSoundFile (int drum, const juce::String& soundName)
     return childOf (getSoundsFolder (drum), toLibraryFileName (soundName, "Sound") + soundFileExtension);
 }
 
+juce::File KitLibrary::fileForKit (const juce::String& packName, const juce::String& kitName) const
+{
+    const auto typedPack = toLibraryName (packName);
+    const auto pack = typedPack.isEmpty() ? juce::String (defaultPackName) : typedPack;
+    const auto name = toLibraryName (kitName);
+    const auto rebuilt = getKitFile (packName, kitName);
+
+    // Of several listed kits of one name (one file named in UTF-8, one in Latin-1), the one at the
+    // rebuilt path, else the first.
+    const KitEntry* listed = nullptr;
+    for (const auto& kit : userKits)
+        if (toLibraryName (kit.pack) == pack && toLibraryName (kit.name) == name)
+        {
+            if (kit.file == rebuilt)
+                return rebuilt;
+            if (listed == nullptr)
+                listed = &kit;
+        }
+    return listed != nullptr ? listed->file : rebuilt;
+}
+
+juce::File KitLibrary::fileForSound (int drum, const juce::String& soundName) const
+{
+    const auto name = toLibraryName (soundName);
+    const auto rebuilt = getSoundFile (drum, soundName);
+    const auto sounds = listSounds (drum);
+    const SoundEntry* listed = nullptr;
+    for (const auto& sound : sounds)
+        if (toLibraryName (sound.name) == name)
+        {
+            if (sound.file == rebuilt)
+                return rebuilt;
+            if (listed == nullptr)
+                listed = &sound;
+        }
+    return listed != nullptr ? listed->file : rebuilt;
+}
+
 std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
 {
     std::vector<SoundEntry> sounds;
@@ -166,8 +202,8 @@ std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
     if (! folder.isDirectory())   // also juce::File() for a drum outside 0..10
         return sounds;
 
-    for (const auto& file : findFilesWithExtension (folder, soundFileExtension, false))
-        sounds.push_back ({ file.getFileNameWithoutExtension(), file });
+    for (const auto& listed : findFilesWithExtension (folder, soundFileExtension, false))
+        sounds.push_back ({ carriedFileStem (listed.file), listed.file });
 
     std::sort (sounds.begin(), sounds.end(),
                [] (const SoundEntry& a, const SoundEntry& b) { return a.name.compareIgnoreCase (b.name) < 0; });

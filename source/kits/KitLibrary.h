@@ -10,12 +10,14 @@
 
 class FreeFileNames;
 
-// One user kit file: its pack (the folder holding it, "My Kits" directly in Kits) and its name.
+// One user kit file: its pack (the folder holding it, "My Kits" directly in Kits) and its name, both
+// in the one form of names (withCharactersXmlCarries), and the folder as the scan found it.
 struct KitEntry
 {
     juce::String pack;
     juce::String name;
     juce::File file;
+    juce::File folder;
 };
 
 // One saved sound of a drum.
@@ -66,6 +68,13 @@ public:
     // juce::File() and no sounds for a drum outside 0..10.
     static juce::File getSoundFile (int drum, const juce::String& soundName);
     std::vector<SoundEntry> listSounds (int drum) const;
+
+    // The file that saving a kit of this pack and name writes: the listed kit file of that pack and
+    // name (as the library keeps names, toLibraryName), else getKitFile. A kit is replaced through the
+    // file it was listed from, whatever bytes its name holds on the disk.
+    juce::File fileForKit (const juce::String& packName, const juce::String& kitName) const;
+    // Likewise for a sound: the listed sound file of that name, else getSoundFile.
+    juce::File fileForSound (int drum, const juce::String& soundName) const;
 
     // The current plain value of every kit parameter.
     KitValues captureKitParameters() const;

@@ -1,8 +1,10 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include "kits/FactoryKits.h"
+#include "kits/FormerKitNames.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/PlainParameterValue.h"
+#include "processor/CarriedText.h"
 
 namespace
 {
@@ -40,11 +42,18 @@ juce::String VantrelAudioProcessor::getKitGroup (int index) const
     return {};
 }
 
-int VantrelAudioProcessor::findKitByName (const juce::String& name) const
+int VantrelAudioProcessor::findKitByName (const juce::String& nameAsGiven) const
 {
+    // Kit names are in the one form; so is the name looked for, however it came.
+    const auto name = withCharactersXmlCarries (nameAsGiven);
     for (int index = 0; index < getNumKits(); ++index)
         if (getKitName (index) == name)
             return index;
+
+    // A state saved by an earlier version names a kit whose file name is not UTF-8 as it listed it then.
+    for (size_t user = 0; user < kitLibrary.userKits.size(); ++user)
+        if (const auto former = formerKitFileStem (kitLibrary.userKits[user].file); former.isNotEmpty() && former == name)
+            return numFactoryKits() + (int) user;
     return -1;
 }
 

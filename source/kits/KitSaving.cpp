@@ -5,6 +5,7 @@
 #include "kits/LibraryNames.h"
 #include "kits/PlainParameterValue.h"
 #include "processor/DrumVocabulary.h"
+#include "processor/FileNameBytes.h"
 
 #include <cmath>
 
@@ -46,12 +47,12 @@ void KitLibrary::addSampleElements (juce::XmlElement& parent, int drum) const
 
 bool KitLibrary::saveElementToFile (const juce::XmlElement& element, const juce::File& wantedFile, FreeFileNames& names)
 {
-    wantedFile.getParentDirectory().createDirectory();
+    folderOf (wantedFile).createDirectory();
 
     juce::XmlElement named (element);
     const auto nameAfterFile = [&named] (const juce::File& file)
     {
-        named.setAttribute ("name", file.getFileNameWithoutExtension());
+        named.setAttribute ("name", carriedFileStem (file));
         return formatLibraryFile (named);
     };
     return writeLibraryFileToFreeName (wantedFile, names, nameAfterFile) != juce::File();
@@ -66,9 +67,9 @@ juce::String KitLibrary::saveKit (const juce::String& kitName, const juce::Strin
 
     const auto typedPack = toLibraryName (packName);
     const auto pack = typedPack.isEmpty() ? juce::String (defaultPackName) : typedPack;
-    // The file is named after the whole name, as the editor looks for it before asking to replace it.
-    const auto file = getKitFile (packName, kitName);
-    file.getParentDirectory().createDirectory();
+    // The file is the one the editor looks at before it asks to replace it.
+    const auto file = fileForKit (packName, kitName);
+    folderOf (file).createDirectory();
 
     juce::XmlElement root (kitRootTag);
     root.setAttribute ("name", name);
@@ -90,8 +91,8 @@ juce::String KitLibrary::saveSound (int drum, const juce::String& soundName)
     if (name.isEmpty() || ! juce::isPositiveAndBelow (drum, numDrums))
         return {};
 
-    const auto file = getSoundFile (drum, soundName);
-    file.getParentDirectory().createDirectory();
+    const auto file = fileForSound (drum, soundName);
+    folderOf (file).createDirectory();
 
     juce::XmlElement root (soundRootTag);
     root.setAttribute ("name", name);

@@ -2,6 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
+#include "processor/FileNameBytes.h"
 #include "processor/WrittenXml.h"
 
 namespace
@@ -31,7 +32,7 @@ bool writeIntoEmptyFile (const juce::File& file, const juce::MemoryBlock& conten
 // where nothing stands yet. juce::File() when it could not be written (and then none is left behind).
 juce::File writeTemporarySibling (const juce::File& target, const juce::MemoryBlock& content)
 {
-    if (target.isDirectory() || ! target.getParentDirectory().isDirectory() || content.isEmpty())
+    if (target.isDirectory() || ! folderOf (target).isDirectory() || content.isEmpty())
         return {};
 
     for (int attempt = 0; attempt < 16; ++attempt)
@@ -90,7 +91,7 @@ juce::File makeTemporaryFileFor (const juce::File& target)
 {
     // Random enough that writers seldom meet on one name; createFileExclusively settles it when they do.
     juce::Random random;
-    return target.getSiblingFile (temporaryPrefix + juce::String::toHexString (random.nextInt64()) + temporarySuffix);
+    return folderOf (target).getChildFile (temporaryPrefix + juce::String::toHexString (random.nextInt64()) + temporarySuffix);
 }
 
 bool isTemporaryFileName (const juce::String& fileName)

@@ -3,6 +3,7 @@
 #include "kits/LibraryFileFormat.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
+#include "processor/FileNameBytes.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ ImportResult KitLibrary::importFile (const juce::File& file)
         else
             ++result.notWritten;
     };
-    const auto fileName = file.getFileNameWithoutExtension();
+    const auto fileName = carriedFileStem (file);
 
     // A kit or sound file is refused whole when the library could not read it once it is there.
     if (file.getSize() > maxLibraryFileBytesFor (*root))

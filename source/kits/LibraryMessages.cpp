@@ -1,5 +1,7 @@
 #include "kits/LibraryMessages.h"
 
+#include "processor/FileNameBytes.h"
+
 namespace
 {
 // "1 item", "3 items", "2 damaged items".
@@ -40,6 +42,6 @@ juce::String describeExport (const juce::String& packName, const juce::File& cho
 
     juce::String message = "The pack \"" + packName + "\" was exported.";
     if (writtenFile != chosenFile)
-        message << " It was saved as \"" << writtenFile.getFileName() << "\".";
+        message << " It was saved as \"" << carriedFileName (writtenFile) << "\".";
     return message;
 }

@@ -1,5 +1,11 @@
 #include "kits/LibraryNames.h"
 
+#include "processor/CarriedText.h"
+#include "processor/FileNameBytes.h"
+#include "processor/outside/OutsideText.h"
+
+#include <cstring>
+
 namespace
 {
 // Characters Windows refuses in a file name (the controls), or that make a name read otherwise than it
@@ -69,7 +75,7 @@ juce::String cutToFileNameUnits (const juce::String& text, int maxUnits)
 
 juce::String toLibraryName (const juce::String& name)
 {
-    return cutToFileNameUnits (name.trim().substring (0, maxLibraryNameCharacters), maxLibraryNameUnits).trimEnd();
+    return cutToFileNameUnits (withCharactersXmlCarries (name).trim().substring (0, maxLibraryNameCharacters), maxLibraryNameUnits).trimEnd();
 }
 
 bool isWindowsDeviceName (const juce::String& fileName)
@@ -80,7 +86,12 @@ bool isWindowsDeviceName (const juce::String& fileName)
 juce::String toLibraryFileName (const juce::String& name, const juce::String& fallback)
 {
     // JUCE's name first, as the files saved before are named; cut further only where it does not fit.
-    const auto juceName = juce::File::createLegalFileName (withoutUnfitCharacters (name.trim())).trimCharactersAtStart ("~");
+    // A name of valid UTF-8 loses its unfit characters, as names always did; other bytes are read in
+    // the one form of names first, so that no step walks past their end.
+    const auto* bytes = name.toRawUTF8();
+    const auto text = isValidUtf8 (bytes, std::strlen (bytes)) ? name : withCharactersXmlCarries (name);
+    const auto juceName = withCharactersXmlCarries (juce::File::createLegalFileName (withoutUnfitCharacters (text.trim())))
+                              .trimCharactersAtStart ("~");
     auto legal = cutToFileNameUnits (juceName, maxLibraryNameUnits).trimCharactersAtEnd (". ");
     if (legal.isEmpty())
         return fallback;
@@ -137,9 +148,11 @@ juce::File FreeFileNames::next (const juce::File& wanted)
 {
     auto [entry, isNewSearch] = searches.try_emplace (wanted.getFullPathName(), Search {});
     auto& search = entry->second;
+    const auto wantedName = carriedFileName (wanted);
+    const auto extension = wantedName.substring (carriedFileStem (wanted).length());
     if (isNewSearch)
     {
-        search = startSearch (wanted.getFileNameWithoutExtension());
+        search = startSearch (carriedFileStem (wanted));
         if (! isTaken (wanted))
             return wanted;
     }
@@ -147,8 +160,8 @@ juce::File FreeFileNames::next (const juce::File& wanted)
     for (;;)
     {
         ++search.lastNumber;
-        const auto candidate = wanted.getSiblingFile (numberedStem (search) + wanted.getFileExtension());
-        if (! isWindowsDeviceName (candidate.getFileName()) && ! isTaken (candidate))
+        const auto candidate = folderOf (wanted).getChildFile (numberedStem (search) + extension);
+        if (! isWindowsDeviceName (carriedFileName (candidate)) && ! isTaken (candidate))
             return candidate;
     }
 }

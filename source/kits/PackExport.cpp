@@ -4,9 +4,12 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileWriter.h"
 #include "kits/LibraryNames.h"
+#include "processor/CarriedText.h"
+#include "processor/FileNameBytes.h"
 
-juce::File KitLibrary::exportPack (const juce::String& packName, const juce::File& chosenFile)
+juce::File KitLibrary::exportPack (const juce::String& packNameAsGiven, const juce::File& chosenFile)
 {
+    const auto packName = withCharactersXmlCarries (packNameAsGiven);
     juce::XmlElement root (packRootTag);
     root.setAttribute ("name", packName);
     root.setAttribute ("version", libraryFileVersion);
@@ -28,11 +31,11 @@ juce::File KitLibrary::exportPack (const juce::String& packName, const juce::Fil
         return {};
 
     // The writer refuses a pack larger than an import reads, so every pack written can be brought back.
-    if (chosenFile.hasFileExtension (packFileExtension))
+    if (hasExtensionInBytes (chosenFile, packFileExtension))
         return writeLibraryFile (root, chosenFile) ? chosenFile : juce::File();
 
     FreeFileNames names;
     const auto text = formatLibraryFile (root);
-    return writeLibraryFileToFreeName (chosenFile.withFileExtension (packFileExtension), names,
+    return writeLibraryFileToFreeName (withExtensionInBytes (chosenFile, packFileExtension), names,
                                        [&text] (const juce::File&) { return text; });
 }

@@ -2,6 +2,7 @@
 
 #include "kits/LibraryFileWriter.h"
 #include "kits/LibraryNames.h"
+#include "processor/FileNameBytes.h"
 
 #if JUCE_LINUX || JUCE_BSD
 
@@ -38,9 +39,11 @@ juce::MemoryBlock makeTrashInfo (const juce::File& original)
 juce::String makeTrashName (const juce::File& file, int number)
 {
     const auto numberPart = number > 1 ? "." + juce::String (number) : juce::String();
-    const auto ending = numberPart + file.getFileExtension();
+    // Named in the one form of names: the entry keeps the original path, bytes and all.
+    const auto stem = carriedFileStem (file);
+    const auto ending = numberPart + carriedFileName (file).substring (stem.length());
     const auto room = maxFileNameBytes - (int) (ending + ".trashinfo").getNumBytesAsUTF8();
-    return cutToUtf8Bytes (file.getFileNameWithoutExtension(), room) + ending;
+    return cutToUtf8Bytes (stem, room) + ending;
 }
 
 // juce::File::createDirectory fails when another writer makes the folder, or one of its parents,

@@ -3,6 +3,7 @@
 #include "kits/LibraryFileReader.h"
 #include "processor/outside/OutsideXml.h"
 #include "processor/PluginStateReading.h"
+#include "processor/CarriedText.h"
 #include "processor/WrittenXml.h"
 
 #include <map>
@@ -155,7 +156,7 @@ void VantrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (hostCallLock);
     auto tree = parameters.copyState();
-    tree.setProperty ("kitName", currentKitName, nullptr);
+    tree.setProperty ("kitName", withCharactersXmlCarries (currentKitName), nullptr);
     tree.setProperty ("currentKit", currentKitIndex, nullptr);
     tree.setProperty ("morphA", getKitName (morphA), nullptr);
     tree.setProperty ("morphB", getKitName (morphB), nullptr);
@@ -201,7 +202,7 @@ void VantrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         setDrumSample (drum, samples[(size_t) drum]);
 
     if (newTree.hasProperty ("kitName"))
-        currentKitName = newTree.getProperty ("kitName").toString();
+        currentKitName = withCharactersXmlCarries (newTree.getProperty ("kitName").toString());
     currentKitIndex = findKitByName (currentKitName);
 
     const int a = findKitByName (newTree.getProperty ("morphA").toString());

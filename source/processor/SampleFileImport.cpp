@@ -3,6 +3,7 @@
 #include "kits/LibraryFileReader.h"
 #include "processor/outside/AudioFileChunks.h"
 #include "processor/outside/BoundedFlacDecoder.h"
+#include "processor/FileNameBytes.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -211,7 +212,7 @@ std::shared_ptr<const SampleData> importSample (const juce::File& file, juce::St
     // The drum plays what the project and the kit files keep: the stored form's 16-bit values (a float
     // file's peaks beyond full scale held to it) and its whole-hertz rate, not the file's own.
     const auto encoded = encodeSampleAsFlac (audio.mono, audio.sampleRate);
-    auto sample = decodeStoredSample (file.getFileNameWithoutExtension(), encoded);
+    auto sample = decodeStoredSample (carriedFileStem (file), encoded);
 
     if (sample == nullptr)
     {

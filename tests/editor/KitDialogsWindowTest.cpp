@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 // The kit menu's dialogs and file choosers, answered from the tests. They need an X display: ctest
 // runs them under xvfb-run. The choosers are JUCE's own, whatever dialog programs the machine has.
 class EditorWindowKitDialogs : public testing::Test
@@ -173,6 +176,37 @@ TEST_F (EditorWindowKitDialogs, SaveKitProposesTheKitAsMineAndAsksBeforeReplacin
     EXPECT_NE (bytesOf (kitFile), savedBytes);
     EXPECT_EQ (processor().currentKitIndex, 12);
     EXPECT_EQ (processor().kitLibrary.userKits.size(), 1u);
+}
+
+TEST_F (EditorWindowKitDialogs, SavingAKitNamedInLatin1AsProposedAsksAndReplacesItsOwnFile)
+{
+    // A kit unpacked from an archive made on a Latin-1 system: Bässe/Crème, as bytes that are not UTF-8.
+    const auto seed = saveUserKit (processor(), "seed", "seed");
+    const auto pack = KitLibrary::getKitsFolder().getFullPathName().toStdString() + "/B\xe4sse";
+    const auto kitPath = pack + "/Cr\xe8me.v52kit";
+    ASSERT_EQ (std::rename (seed.getParentDirectory().getFullPathName().toRawUTF8(), pack.c_str()), 0);
+    ASSERT_EQ (std::rename ((pack + "/seed.v52kit").c_str(), kitPath.c_str()), 0);
+    processor().kitLibrary.rescanKits();
+    editor().refreshKitLists();
+    ASSERT_TRUE (processor().loadKit (12));
+    processor().setParameterValue ("REV_SIZE", 0.2f);
+    const auto savedBytes = bytesOf (processor().kitLibrary.userKits[0].file);
+
+    editor().saveKitClicked();
+    auto* dialog = openAlert();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getTextEditorContents ("name"), juce::String::fromUTF8 ("Cr\xc3\xa8me"));
+    EXPECT_EQ (dialog->getTextEditorContents ("pack"), juce::String::fromUTF8 ("B\xc3\xa4sse"));
+    answer (dialog, "Save");
+    auto* question = openAlert();
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getName(), "Replace Kit?");
+    answer (question, "Replace");
+
+    ASSERT_EQ (processor().kitLibrary.userKits.size(), 1u);
+    EXPECT_EQ (processor().kitLibrary.userKits[0].file.getFullPathName().toStdString(), kitPath);
+    EXPECT_NE (bytesOf (processor().kitLibrary.userKits[0].file), savedBytes);
+    EXPECT_EQ (processor().currentKitIndex, 12);
 }
 
 TEST_F (EditorWindowKitDialogs, CancellingTheReplaceQuestionLeavesTheFileAsItWas)

@@ -101,6 +101,24 @@ TEST (LibraryNames, UnfitCharactersGoLikeTheOtherIllegalOnes)
     }
 }
 
+// A name may hold the bytes of a file name that are not UTF-8, as JUCE hands them over on Linux: it is
+// read in the one form of names, never past its end (the sanitizer build checks).
+TEST (LibraryNames, NamesOfBytesThatAreNotUtf8TakeTheOneForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "bad\xff\xfe", "bad\xc3\xbf\xc3\xbe" },
+        { "Caf\xe9", "Caf\xc3\xa9" },
+        { "cesu\xed\xa0\xbd\xed\xb8\x80", "cesu\xc3\xad\xc2\xa0\xc2\xbd\xc3\xad\xc2\xb8\xe2\x82\xac" },
+    };
+    for (const auto& [bytes, carried] : cases)
+    {
+        SCOPED_TRACE (bytes);
+        const juce::String raw (juce::CharPointer_UTF8 { bytes });
+        EXPECT_EQ (toLibraryFileName (raw, "Kit"), juce::String::fromUTF8 (carried));
+        EXPECT_EQ (toLibraryName (raw), juce::String::fromUTF8 (carried));
+    }
+}
+
 TEST (LibraryNames, LongNamesAreCutToFitAFileNameOnACharacterBoundary)
 {
     struct Case
