@@ -48,11 +48,11 @@ juce::Array<juce::File> foldersWrittenByTheLibrary (const std::vector<KitEntry>&
 
     const auto kitsFolder = KitLibrary::getKitsFolder();
     add (kitsFolder);
-    if (kitsFolder.isDirectory())
+    if (kitsFolder.isDirectory() && isListedSafelyByJuce (kitsFolder))
         for (const auto& pack : kitsFolder.findChildFiles (juce::File::findDirectories, false))
             add (pack);
     for (const auto& kit : listedKits)
-        add (kit.file.getParentDirectory());
+        add (kit.folder);
     for (int drum = 0; drum < numDrums; ++drum)
         add (KitLibrary::getSoundsFolder (drum));
     return folders;

@@ -1,6 +1,8 @@
 #include "kits/LeftoverTemporaries.h"
 
+#include "kits/FolderListing.h"
 #include "kits/LibraryFileWriter.h"
+#include "processor/FileNameBytes.h"
 
 #include <cmath>
 
@@ -17,10 +19,11 @@ void removeLeftoverTemporaries (const juce::Array<juce::File>& libraryFolders)
         if (! folder.isDirectory())
             continue;
 
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.partial", juce::File::findFiles))
+        for (const auto& listed : listFilesWithExtension (folder, ".partial", false))
         {
-            const auto& file = entry.getFile();
-            if (isTemporaryFileName (file.getFileName()) && ! file.isSymbolicLink() && isLeftOverBy (entry.getModificationTime(), now))
+            const auto& file = listed.file;
+            if (isTemporaryFileName (carriedFileName (file)) && ! file.isSymbolicLink()
+                && isLeftOverBy (file.getLastModificationTime(), now))
                 file.deleteFile();
         }
     }

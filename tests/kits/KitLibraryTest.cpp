@@ -4,7 +4,11 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 TEST (KitLibrary, AMissingLibraryFolderIsAnEmptyLibrary)
 {
@@ -322,4 +326,29 @@ TEST (KitLibrary, AScanLooksForTemporariesOnlyDirectlyInTheFoldersTheLibraryWrit
         EXPECT_FALSE (file.exists()) << file.getFullPathName();
     for (const auto& file : kept)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+}
+
+// JUCE's own listing writes past the name it makes of some bytes (the overlong C0 80): a scan lists no
+// folder that holds such a name, and cleans none, and leaves the process whole. Such a name is made and
+// removed here by its bytes alone: JUCE cannot hold it either.
+TEST (KitLibrary, AScanCleansNoFolderThatJuceCannotList)
+{
+    VANTREL_LINUX_ONLY ("file names of any bytes");
+    const auto twoDaysAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (2.0);
+    const juce::File folders[] = { KitLibrary::getKitsFolder(), KitLibrary::getSoundsFolder (kick) };
+    std::vector<std::string> oddNames;
+    for (const auto& folder : folders)
+    {
+        writeLeftover (folder.getChildFile (".v52-9.partial"), twoDaysAgo);
+        oddNames.push_back (folder.getFullPathName().toStdString() + "/odd\xc0\x80\xc0\x80\xc0\x80\xc0\x80.partial");
+        std::filesystem::copy_file (folder.getChildFile (".v52-9.partial").getFullPathName().toStdString(), oddNames.back());
+    }
+
+    VantrelAudioProcessor processor;
+    EXPECT_TRUE (processor.kitLibrary.userKits.empty());
+    for (const auto& folder : folders)
+        EXPECT_TRUE (folder.getChildFile (".v52-9.partial").existsAsFile()) << folder.getFullPathName();
+
+    for (const auto& odd : oddNames)   // the test home is removed through JUCE's listing
+        EXPECT_TRUE (std::filesystem::remove (odd));
 }

@@ -144,9 +144,13 @@ TEST (NamesFromFiles, AKitOfAnyFileNameLoadsIsRestoredExportedAndSavedOverItself
             ASSERT_NE (restored.getDrumSample (0), nullptr);
             EXPECT_EQ (restored.getDrumSample (0)->name, carried);
             for (auto* parameter : processor.getParameters())
+            {
                 if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                {
                     EXPECT_EQ (plainValue (restored, ranged->getParameterID()), plainValue (processor, ranged->getParameterID()))
                         << ranged->getParameterID();
+                }
+            }
             EXPECT_TRUE (stateOf (restored) == state);
         }
 

@@ -32,7 +32,9 @@ std::unique_ptr<juce::XmlElement> parse (const std::string& text, const OutsideX
     const auto streamed = parseOutsideXml (in, (juce::int64) text.size(), limits);
     EXPECT_EQ (held == nullptr, streamed == nullptr) << text.substr (0, 80);
     if (held != nullptr && streamed != nullptr)
+    {
         EXPECT_TRUE (held->isEquivalentTo (streamed.get(), false)) << text.substr (0, 80);
+    }
     return held;
 }
 
