@@ -2,7 +2,7 @@
 
 #include "kits/KitValues.h"
 #include "processor/DrumVocabulary.h"
-#include "processor/outside/OutsideXml.h"
+#include "processor/OwnDocumentLimits.h"
 #include "processor/SampleData.h"
 
 #include <array>
@@ -15,21 +15,8 @@
 inline constexpr juce::int64 maxKitOrSoundFileBytes = 64 * 1024 * 1024;
 inline constexpr juce::int64 maxPackFileBytes = 256 * 1024 * 1024;
 
-// What a kit or sound file may hold, far above what the library writes (see the README); a value is
-// never longer than the file may be.
-inline constexpr OutsideXmlLimits kitOrSoundXmlLimits = []
-{
-    OutsideXmlLimits limits;
-    limits.maxElements = 4096;
-    limits.maxAttributes = 65536;
-    limits.maxAttributesPerElement = 64;
-    limits.maxDistinctNames = 1024;
-    limits.maxNameBytes = 256;
-    limits.maxNesting = 32;
-    limits.maxValueBytes = maxKitOrSoundFileBytes;
-    limits.maxBytesAddedByDecoding = 1024 * 1024;
-    return limits;
-}();
+// What a kit or sound file may hold: a value is never longer than the file may be.
+inline constexpr OutsideXmlLimits kitOrSoundXmlLimits = ownDocumentLimits (maxKitOrSoundFileBytes);
 
 // What a pack may hold: room for about four thousand kits, each read as a kit file is.
 inline constexpr OutsideXmlLimits packXmlLimits = []

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/DrumVocabulary.h"
-#include "processor/outside/OutsideXml.h"
+#include "processor/OwnDocumentLimits.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_core/juce_core.h>
@@ -19,20 +19,8 @@ inline constexpr juce::int64 largestOwnStateBytes = numDrums * largestStoredSamp
 // when that written state, with its own part at the largest, would not be read again.
 inline constexpr juce::int64 maxStateBlockBytes = 2 * largestOwnStateBytes;
 
-// Far above what the plug-in writes (see the README); its longest value is a stored sample's text.
-inline constexpr OutsideXmlLimits stateXmlLimits = []
-{
-    OutsideXmlLimits limits;
-    limits.maxElements = 4096;
-    limits.maxAttributes = 65536;
-    limits.maxAttributesPerElement = 64;
-    limits.maxDistinctNames = 1024;
-    limits.maxNameBytes = 256;
-    limits.maxNesting = 32;
-    limits.maxValueBytes = 2 * largestStoredSampleTextBytes;
-    limits.maxBytesAddedByDecoding = 1024 * 1024;
-    return limits;
-}();
+// What a state block may hold: its longest value is a stored sample's text.
+inline constexpr OutsideXmlLimits stateXmlLimits = ownDocumentLimits (2 * largestStoredSampleTextBytes);
 
 // Per drum, the "SAMPLE" child (exact tag) that decides its sample when a state is restored: the first
 // one naming the drum, whether or not it decodes. Null for a drum that no child names.
