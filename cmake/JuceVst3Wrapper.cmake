@@ -6,7 +6,7 @@
 #   that follows any count it finds. A damaged project could thus make the client read far outside the
 #   block, loop for minutes or overflow the stack, killing the host. The patch has the client refuse a
 #   block whose trailer does not fit it, as the plug-in refuses any damaged state, and take the bypass
-#   flag from the private data with the bounded reader of source/processor/outside/JuceStateTrailer.h.
+#   flag from the private data with the bounded reader of source/processor/formats/JuceStateTrailer.h.
 # - juce-linux-message-thread.patch: on Linux, until a host's run loop takes over (when the editor
 #   opens), the plug-in's messages run on a thread of the client's own, which looks for a message every
 #   millisecond, waking the process all the time for a plug-in whose editor stays closed (the README's

@@ -1,6 +1,6 @@
 #include "kits/FolderListing.h"
 
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 #include <cstring>
 #include <set>

@@ -1,7 +1,7 @@
 #include "kits/FormerKitNames.h"
 
-#include "processor/CarriedText.h"
-#include "processor/outside/OutsideText.h"
+#include "processor/formats/CarriedText.h"
+#include "processor/formats/OutsideText.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "kits/LibraryNames.h"
 #include "kits/PlainParameterValue.h"
 #include "processor/DrumVocabulary.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 #include <algorithm>
 #include <set>

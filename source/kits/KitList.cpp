@@ -4,7 +4,7 @@
 #include "kits/FormerKitNames.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/PlainParameterValue.h"
-#include "processor/CarriedText.h"
+#include "processor/formats/CarriedText.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "kits/FolderListing.h"
 #include "kits/LibraryFileWriter.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 #include <cmath>
 

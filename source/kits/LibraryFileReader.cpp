@@ -2,7 +2,7 @@
 
 #include "kits/LibraryFileFormat.h"
 #include "kits/SharedFileReading.h"
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <cmath>

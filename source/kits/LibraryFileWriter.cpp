@@ -2,8 +2,8 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
-#include "processor/FileNameBytes.h"
-#include "processor/WrittenXml.h"
+#include "processor/formats/FileNameBytes.h"
+#include "processor/formats/WrittenXml.h"
 
 namespace
 {

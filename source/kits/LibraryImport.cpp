@@ -3,7 +3,7 @@
 #include "kits/LibraryFileFormat.h"
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 namespace
 {

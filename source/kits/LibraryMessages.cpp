@@ -1,6 +1,6 @@
 #include "kits/LibraryMessages.h"
 
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "kits/LibraryNames.h"
 
-#include "processor/CarriedText.h"
-#include "processor/FileNameBytes.h"
-#include "processor/outside/OutsideText.h"
+#include "processor/formats/CarriedText.h"
+#include "processor/formats/FileNameBytes.h"
+#include "processor/formats/OutsideText.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryFileWriter.h"
 #include "kits/LibraryNames.h"
-#include "processor/CarriedText.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/CarriedText.h"
+#include "processor/formats/FileNameBytes.h"
 
 juce::File KitLibrary::exportPack (const juce::String& packNameAsGiven, const juce::File& chosenFile)
 {

@@ -2,7 +2,7 @@
 
 #include "kits/LibraryFileWriter.h"
 #include "kits/LibraryNames.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 #if JUCE_LINUX || JUCE_BSD
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
 
 // The caps of a document of the kinds the plug-in writes itself, a state block or a kit or sound file:
 // far above what it writes (see the README). They differ only in the longest value each may hold.

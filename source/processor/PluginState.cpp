@@ -1,10 +1,10 @@
 #include "processor/VantrelAudioProcessor.h"
 
 #include "kits/LibraryFileReader.h"
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/CarriedText.h"
+#include "processor/formats/OutsideXml.h"
+#include "processor/formats/WrittenXml.h"
 #include "processor/PluginStateReading.h"
-#include "processor/CarriedText.h"
-#include "processor/WrittenXml.h"
 
 #include <map>
 

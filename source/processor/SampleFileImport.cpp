@@ -1,9 +1,9 @@
 #include "processor/SampleFileImport.h"
 
 #include "kits/LibraryFileReader.h"
-#include "processor/outside/AudioFileChunks.h"
-#include "processor/outside/BoundedFlacDecoder.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/AudioFileChunks.h"
+#include "processor/formats/BoundedFlacDecoder.h"
+#include "processor/formats/FileNameBytes.h"
 #include "processor/StoredSampleCodec.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,8 +1,8 @@
 #include "processor/StoredSampleCodec.h"
 
-#include "processor/CarriedText.h"
-#include "processor/MonoFlacEncoder.h"
-#include "processor/outside/BoundedFlacDecoder.h"
+#include "processor/formats/BoundedFlacDecoder.h"
+#include "processor/formats/CarriedText.h"
+#include "processor/formats/MonoFlacEncoder.h"
 
 juce::String encodeSampleAsFlac (const std::vector<float>& samples, double sampleRate)
 {

@@ -2,7 +2,7 @@
 
 #include "kits/LibraryFileReader.h"
 #include "kits/LibraryNames.h"
-#include "processor/outside/JuceStateTrailer.h"
+#include "processor/formats/JuceStateTrailer.h"
 #include "processor/SampleFileImport.h"
 #include "processor/StoredSampleCodec.h"
 

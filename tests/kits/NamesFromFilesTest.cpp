@@ -1,6 +1,6 @@
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryNames.h"
-#include "processor/CarriedText.h"
+#include "processor/formats/CarriedText.h"
 #include "processor/SampleFileImport.h"
 #include "support/LinuxOnly.h"
 

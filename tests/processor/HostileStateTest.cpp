@@ -1,4 +1,4 @@
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
 #include "processor/PluginStateReading.h"
 #include "processor/StoredSampleCodec.h"
 #include "processor/VantrelAudioProcessor.h"

@@ -1,4 +1,4 @@
-#include "processor/outside/JuceStateTrailer.h"
+#include "processor/formats/JuceStateTrailer.h"
 
 #include <juce_core/juce_core.h>
 #include <algorithm>

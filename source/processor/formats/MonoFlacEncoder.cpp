@@ -1,4 +1,4 @@
-#include "processor/MonoFlacEncoder.h"
+#include "processor/formats/MonoFlacEncoder.h"
 
 #include <FLAC/stream_encoder.h>
 #include <algorithm>

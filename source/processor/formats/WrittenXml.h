@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <unordered_set>

@@ -1,6 +1,6 @@
-#include "processor/outside/ExpatTreeReader.h"
+#include "processor/formats/ExpatTreeReader.h"
 
-#include "processor/outside/OutsideText.h"
+#include "processor/formats/OutsideText.h"
 
 #include <expat.h>
 #include <cstring>

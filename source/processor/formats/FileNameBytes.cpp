@@ -1,7 +1,7 @@
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
-#include "processor/CarriedText.h"
-#include "processor/outside/OutsideText.h"
+#include "processor/formats/CarriedText.h"
+#include "processor/formats/OutsideText.h"
 
 #include <string>
 

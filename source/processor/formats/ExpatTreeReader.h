@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "processor/outside/OutsideText.h"
+#include "processor/formats/OutsideText.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "processor/outside/UncarriedReferences.h"
+#include "processor/formats/UncarriedReferences.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "kits/LibraryFileReader.h"
-#include "processor/WrittenXml.h"
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
+#include "processor/formats/WrittenXml.h"
 #include "processor/VantrelAudioProcessor.h"
 #include "support/TestHome.h"
 

@@ -1,6 +1,6 @@
-#include "processor/WrittenXml.h"
+#include "processor/formats/WrittenXml.h"
 
-#include "processor/CarriedText.h"
+#include "processor/formats/CarriedText.h"
 
 #include <algorithm>
 #include <cstring>

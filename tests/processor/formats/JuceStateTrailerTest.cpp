@@ -1,4 +1,4 @@
-#include "processor/outside/JuceStateTrailer.h"
+#include "processor/formats/JuceStateTrailer.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/CarriedText.h"
+#include "processor/formats/CarriedText.h"
 
 #include <gtest/gtest.h>
 

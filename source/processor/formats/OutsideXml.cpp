@@ -1,9 +1,9 @@
-#include "processor/outside/OutsideXml.h"
+#include "processor/formats/OutsideXml.h"
 
-#include "processor/outside/ExpatTreeReader.h"
-#include "processor/outside/OutsideText.h"
-#include "processor/outside/TagAttributeCounter.h"
-#include "processor/outside/UncarriedReferences.h"
+#include "processor/formats/ExpatTreeReader.h"
+#include "processor/formats/OutsideText.h"
+#include "processor/formats/TagAttributeCounter.h"
+#include "processor/formats/UncarriedReferences.h"
 
 #include <algorithm>
 #include <cstring>

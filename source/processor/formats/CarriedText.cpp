@@ -1,6 +1,6 @@
-#include "processor/CarriedText.h"
+#include "processor/formats/CarriedText.h"
 
-#include "processor/outside/OutsideText.h"
+#include "processor/formats/OutsideText.h"
 
 #include <cstring>
 

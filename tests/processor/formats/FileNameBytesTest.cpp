@@ -1,5 +1,5 @@
 #include "kits/FormerKitNames.h"
-#include "processor/FileNameBytes.h"
+#include "processor/formats/FileNameBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/outside/BoundedFlacDecoder.h"
+#include "processor/formats/BoundedFlacDecoder.h"
 
 #include <FLAC/stream_decoder.h>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "processor/WrittenXml.h"
+#include "processor/formats/WrittenXml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "processor/outside/AudioFileChunks.h"
+#include "processor/formats/AudioFileChunks.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "processor/outside/TagAttributeCounter.h"
+#include "processor/formats/TagAttributeCounter.h"
 
 #include <gtest/gtest.h>
 #include <string>
