@@ -8,7 +8,7 @@ set(VANTREL_WARNING_FLAGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-unused-
 # here. A source whose file-local names clash with those of another is marked
 # SKIP_UNITY_BUILD_INCLUSION and compiled alone. The batches include the sources by relative paths, so
 # that a clone in another folder still hits ccache's entries (cmake/Ccache.cmake).
-set(VANTREL_BATCH_SIZE 8 CACHE STRING "Own sources compiled together in one batch; 1 compiles each alone")
+set(VANTREL_BATCH_SIZE 16 CACHE STRING "Own sources compiled together in one batch; 1 compiles each alone")
 
 # vantrel_own_sources(<target> <source>...): adds the project's own sources to the target, in batches.
 function(vantrel_own_sources target)
