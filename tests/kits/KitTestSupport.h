@@ -4,6 +4,8 @@
 #include "processor/VantrelAudioProcessor.h"
 #include "support/ParameterAccess.h"
 
+#include <string>
+
 // Helpers for the kit tests, which run with a fresh temporary HOME and so an empty user library.
 
 // Writes a file below the Kits folder (creating its folders) and returns it.
@@ -35,4 +37,17 @@ inline std::shared_ptr<const SampleData> makeSample (const juce::String& name)
     sample->samples.assign (64, 0.25f);
     sample->name = name;
     return sample;
+}
+
+// The index of the user kit listed from the file whose path ends in these bytes (a whole path, or its
+// last folders and name, in any bytes); -1 when none is.
+inline int indexOfKitFileEndingIn (VantrelAudioProcessor& processor, const std::string& ending)
+{
+    for (int index = processor.getNumPrograms(); index < processor.getNumKits(); ++index)
+    {
+        const auto path = processor.kitLibrary.userKits[(size_t) (index - processor.getNumPrograms())].file.getFullPathName().toStdString();
+        if (path.size() >= ending.size() && path.compare (path.size() - ending.size(), ending.size(), ending) == 0)
+            return index;
+    }
+    return -1;
 }

@@ -1,3 +1,4 @@
+#include "kits/KitTestSupport.h"
 #include "kits/LibraryFileTestSupport.h"
 #include "kits/LibraryNames.h"
 #include "processor/formats/CarriedText.h"
@@ -33,15 +34,6 @@ void makeFolderAt (const std::string& path)
 void moveTo (const juce::File& file, const std::string& path)
 {
     ASSERT_EQ (std::rename (pathBytes (file).c_str(), path.c_str()), 0) << path;
-}
-
-int indexOfKitFileBytes (VantrelAudioProcessor& processor, const std::string& path)
-{
-    for (int index = 0; index < processor.getNumKits(); ++index)
-        if (! processor.isFactoryKit (index)
-            && pathBytes (processor.kitLibrary.userKits[(size_t) (index - processor.getNumPrograms())].file) == path)
-            return index;
-    return -1;
 }
 
 juce::File writeShortWav (const juce::File& file)
@@ -119,7 +111,7 @@ TEST (NamesFromFiles, AKitOfAnyFileNameLoadsIsRestoredExportedAndSavedOverItself
         }
 
         VantrelAudioProcessor processor;
-        const int kit = indexOfKitFileBytes (processor, kitPath);
+        const int kit = indexOfKitFileEndingIn (processor, kitPath);
         ASSERT_GE (kit, 0);
         EXPECT_EQ (processor.getKitName (kit), carried);
         EXPECT_EQ (processor.getKitGroup (kit), carried);

@@ -1,6 +1,8 @@
+#include "kits/KitTestSupport.h"
 #include "kits/LibraryFileTestSupport.h"
 #include "processor/StoredSampleCodec.h"
 #include "support/LinuxOnly.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +20,6 @@ juce::File fixture (const char* name)
     return juce::File (VANTREL_TEST_DATA_DIR).getChildFile ("written-by-528d7cc").getChildFile (name);
 }
 
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
 
 // The fixture read by JUCE's own XML parser, which takes every character reference as it stands.
 std::unique_ptr<juce::XmlElement> readWithJuce (const juce::File& file)
@@ -67,16 +65,6 @@ void putLatin1Kits()
         ASSERT_TRUE (fixture ("kit.v52kit").copyFileTo (juce::File (juce::String (juce::CharPointer_UTF8 ((pack + name).c_str())))));
 }
 
-int indexOfKitFileBytes (VantrelAudioProcessor& processor, const std::string& ending)
-{
-    for (int index = processor.getNumPrograms(); index < processor.getNumKits(); ++index)
-    {
-        const auto path = processor.kitLibrary.userKits[(size_t) (index - processor.getNumPrograms())].file.getFullPathName().toStdString();
-        if (path.size() >= ending.size() && path.compare (path.size() - ending.size(), ending.size(), ending) == 0)
-            return index;
-    }
-    return -1;
-}
 } // namespace
 
 TEST (WrittenBy528d7cc, TheStateRestoresWithEveryValueAndFindsItsKits)
@@ -89,8 +77,8 @@ TEST (WrittenBy528d7cc, TheStateRestoresWithEveryValueAndFindsItsKits)
     juce::MemoryBlock state;
     fixture ("state.bin").loadFileAsData (state);
     VantrelAudioProcessor processor;
-    const int creme = indexOfKitFileBytes (processor, "/B\xe4sse/Cr\xe8me.v52kit");
-    const int nu = indexOfKitFileBytes (processor, "/B\xe4sse/N\xfc.v52kit");
+    const int creme = indexOfKitFileEndingIn (processor, "/B\xe4sse/Cr\xe8me.v52kit");
+    const int nu = indexOfKitFileEndingIn (processor, "/B\xe4sse/N\xfc.v52kit");
     ASSERT_GE (creme, 0);
     ASSERT_GE (nu, 0);
     EXPECT_EQ (processor.getKitName (creme), utf8 ("Cr\xc3\xa8me"));

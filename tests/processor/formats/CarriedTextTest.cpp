@@ -1,16 +1,9 @@
 #include "processor/formats/CarriedText.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-} // namespace
 
 // Every name takes one form, whatever bytes it came as: valid UTF-8 stays, other bytes are read as
 // Windows-1252, and what XML cannot carry becomes U+FFFD.

@@ -1,5 +1,6 @@
 #include "kits/FormerKitNames.h"
 #include "processor/formats/FileNameBytes.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,6 @@ juce::File fileAt (const std::string& path)
     return juce::File (juce::String (juce::CharPointer_UTF8 (path.c_str())));
 }
 
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
 } // namespace
 
 TEST (FileNameBytes, NamesFoldersAndExtensionsComeFromThePathsBytes)
