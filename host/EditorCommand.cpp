@@ -71,6 +71,54 @@ constexpr double pluginChangeWaitSeconds = 30.0;
 // After the window is shown again, the time it is given to draw itself before the screenshot.
 constexpr double redrawSeconds = 0.5;
 
+// Before the screenshot, the longest wait for the window's pixels to settle: on a busy machine the
+// plug-in may take longer than the steps gave it to draw itself.
+constexpr double settleWaitSeconds = 30.0;
+
+// Tells when a window's pixels have settled: drawn (more than one colour) and the same as when last
+// looked at.
+class SettledPixels
+{
+public:
+    SettledPixels (void* nativeWindowToWatch, juce::Rectangle<int> areaToWatch)
+        : nativeWindow (nativeWindowToWatch), area (areaToWatch) {}
+
+    bool haveSettled()
+    {
+        juce::String ignored;
+        auto now = WindowCapture::capture (nativeWindow, area, ignored);
+        const bool settled = now.isValid() && isDrawn (now) && last.isValid() && isSameImage (now, last);
+        last = std::move (now);
+        return settled;
+    }
+
+private:
+    static bool isDrawn (const juce::Image& image)
+    {
+        const auto first = image.getPixelAt (0, 0);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != first)
+                    return true;
+        return false;
+    }
+
+    static bool isSameImage (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    void* nativeWindow;
+    juce::Rectangle<int> area;
+    juce::Image last;
+};
+
 bool writePng (const juce::Image& image, const juce::File& file, juce::String& error)
 {
     file.deleteFile();
@@ -147,6 +195,12 @@ int runEditor (const HostArguments& args)
             auto* nativeWindow = window.getWindowHandle();
             steps.push_back ({ [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, false); }, args.hiddenSeconds });
             steps.push_back ({ [nativeWindow] { WindowCapture::setWindowMapped (nativeWindow, true); }, redrawSeconds });
+        }
+        std::unique_ptr<SettledPixels> settledPixels;
+        if (args.screenshotFile != juce::File() && offScreenCopy)
+        {
+            settledPixels = std::make_unique<SettledPixels> (window.getWindowHandle(), window.editorArea());
+            steps.push_back ({ nothing, settleWaitSeconds, [&settledPixels] { return settledPixels->haveSettled(); } });
         }
         TimedSteps (std::move (steps)).run();
         pluginChangedParameter = changeWatch != nullptr && changeWatch->sawChange();
