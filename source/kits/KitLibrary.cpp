@@ -63,6 +63,24 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
 {
     return folder == juce::File() ? juce::File() : folder.getChildFile (name);
 }
+
+// The file of a listed kit or sound that bears the name, else the path rebuilt from the name. Of several
+// listed under one name (one file named in UTF-8, one in Latin-1), the one at the rebuilt path, else the
+// first.
+template <typename Entries, typename BearsTheName>
+juce::File listedFileOr (const juce::File& rebuilt, const Entries& listed, BearsTheName bearsTheName)
+{
+    const juce::File* first = nullptr;
+    for (const auto& entry : listed)
+        if (bearsTheName (entry))
+        {
+            if (entry.file == rebuilt)
+                return rebuilt;
+            if (first == nullptr)
+                first = &entry.file;
+        }
+    return first != nullptr ? *first : rebuilt;
+}
 } // namespace
 
 KitLibrary::KitLibrary (juce::AudioProcessorValueTreeState& parameterState)
@@ -162,37 +180,15 @@ juce::File KitLibrary::fileForKit (const juce::String& packName, const juce::Str
     const auto typedPack = toLibraryName (packName);
     const auto pack = typedPack.isEmpty() ? juce::String (defaultPackName) : typedPack;
     const auto name = toLibraryName (kitName);
-    const auto rebuilt = getKitFile (packName, kitName);
-
-    // Of several listed kits of one name (one file named in UTF-8, one in Latin-1), the one at the
-    // rebuilt path, else the first.
-    const KitEntry* listed = nullptr;
-    for (const auto& kit : userKits)
-        if (toLibraryName (kit.pack) == pack && toLibraryName (kit.name) == name)
-        {
-            if (kit.file == rebuilt)
-                return rebuilt;
-            if (listed == nullptr)
-                listed = &kit;
-        }
-    return listed != nullptr ? listed->file : rebuilt;
+    return listedFileOr (getKitFile (packName, kitName), userKits, [&] (const KitEntry& kit)
+                         { return toLibraryName (kit.pack) == pack && toLibraryName (kit.name) == name; });
 }
 
 juce::File KitLibrary::fileForSound (int drum, const juce::String& soundName) const
 {
     const auto name = toLibraryName (soundName);
-    const auto rebuilt = getSoundFile (drum, soundName);
-    const auto sounds = listSounds (drum);
-    const SoundEntry* listed = nullptr;
-    for (const auto& sound : sounds)
-        if (toLibraryName (sound.name) == name)
-        {
-            if (sound.file == rebuilt)
-                return rebuilt;
-            if (listed == nullptr)
-                listed = &sound;
-        }
-    return listed != nullptr ? listed->file : rebuilt;
+    return listedFileOr (getSoundFile (drum, soundName), listSounds (drum),
+                         [&name] (const SoundEntry& sound) { return toLibraryName (sound.name) == name; });
 }
 
 std::vector<SoundEntry> KitLibrary::listSounds (int drum) const
